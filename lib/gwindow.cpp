@@ -1,0 +1,5 @@
+#include "gwindow.h"
+
+void repaint() {
+    // No graphics window exists in this build, so there is nothing to update.
+}

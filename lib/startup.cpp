@@ -20,17 +20,3 @@ int mainWrapper() {
 void runMainWrapperInTerminal() {
     mainWrapper();
 }
-
-void startupMain(int argc, char** argv) {
-    if (std::getenv("NOCONSOLE") != nullptr) {
-        Main();
-    } else {
-        CustomApplicationMain(argc, argv);
-    }
-    std::exit(0);
-}
-
-int main(int argc, char** argv) {
-    _mainFlags = 1;
-    startupMain(argc, argv);
-}

@@ -65,8 +65,9 @@ std::string realToString(double d) {
 
 double stringToReal(std::string str) {
     std::istringstream stream(str);
-    double value;
-    stream >> value >> std::ws;
+    double value = 0;
+    stream >> value;
+    if (!stream.fail() && !stream.eof()) stream >> std::ws;
     if (stream.fail() || !stream.eof()) {
         error("stringToReal: Illegal floating-point format (" + str + ")");
     }

@@ -1,0 +1,39 @@
+#ifndef QUILLET_JSON_H
+#define QUILLET_JSON_H
+
+#include "map.h"
+#include "tokenscanner.h"
+#include "vector.h"
+
+#include <string>
+
+enum JSONType {
+    JSONInteger = 0,
+    JSONString = 1,
+    JSONBoolean = 2,
+    JSONArray = 3,
+    JSONDictionary = 4
+};
+
+/// One node of a parsed value; it owns what its value points to.
+struct JSONElement {
+    JSONType type;
+    union {
+        int intValue;
+        std::string* stringValue;
+        bool boolValue;
+        Vector<JSONElement*>* arrayValue;
+        Map<std::string, JSONElement*>* dictionaryValue;
+    } value;
+};
+
+/// Reads one value; null when the input ends before a value begins.
+JSONElement* parseJSON(TokenScanner& scanner);
+
+/// Appends the compact form of element to out.
+void prettyPrintJSON(const JSONElement* element, std::string& out);
+
+/// Frees element and everything it owns; null is ignored.
+void disposeJSON(JSONElement* element);
+
+#endif

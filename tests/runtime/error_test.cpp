@@ -1,0 +1,37 @@
+#include "error.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(ErrorTest, catchableErrorThrowsTheMessage) {
+    _errorsAreCatchable = true;
+    try {
+        error("get: index out of range");
+        FAIL() << "error returned";
+    } catch (ErrorException& ex) {
+        EXPECT_EQ(ex.getMessage(), "get: index out of range");
+        EXPECT_NE(std::string(ex.what()), "get: index out of range");
+        ErrorException copy = ex;
+        EXPECT_EQ(copy.getMessage(), ex.getMessage());
+    }
+}
+
+TEST(ErrorTest, catchableEmptyMessage) {
+    _errorsAreCatchable = true;
+    try {
+        error("");
+    } catch (ErrorException& ex) {
+        EXPECT_EQ(ex.getMessage(), "");
+    }
+}
+
+TEST(ErrorDeathTest, fatalErrorWritesPrefixAndExitsWithOne) {
+    _errorsAreCatchable = false;
+    EXPECT_EXIT(error("bad thing"), ::testing::ExitedWithCode(1), "^Error: bad thing\n$");
+    EXPECT_EXIT(error(""), ::testing::ExitedWithCode(1), "^Error: \n$");
+}
+
+}  // namespace

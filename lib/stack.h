@@ -1,0 +1,36 @@
+#ifndef TARVO_STACK_H
+#define TARVO_STACK_H
+
+#include "vector.h"
+
+/// A last-in-first-out stack of values, kept in a Vector; copies are deep.
+template <typename ValueType>
+class Stack {
+public:
+    /// An empty stack.
+    Stack();
+    ~Stack();
+
+    /// The number of elements.
+    int size() const;
+    /// Whether the stack holds no elements.
+    bool isEmpty() const;
+    /// Puts value on top.
+    void push(ValueType value);
+    /// Removes the top element and returns it.
+    ValueType pop();
+    /// A copy of the top element.
+    ValueType peek() const;
+    /// Removes every element.
+    void clear();
+
+private:
+    Vector<ValueType> elements;
+
+    /// Test-only access to the storage; defined by the container tests.
+    friend struct ContainerPeek;
+};
+
+#include "private/stackimpl.h"
+
+#endif

@@ -9,6 +9,10 @@ class Stack {
 public:
     /// An empty stack.
     Stack();
+    /// A deep copy of src.
+    Stack(const Stack& src) = default;
+    /// Replaces the contents by a deep copy of src.
+    Stack& operator=(const Stack& src) = default;
     ~Stack();
 
     /// The number of elements.

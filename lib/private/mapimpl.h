@@ -1,0 +1,259 @@
+// Bodies of Map's members, included at the end of map.h.
+
+template <typename KeyType, typename ValueType>
+Map<KeyType, ValueType>::Map()
+    : root(nullptr), count(0), comparator(new TemplateComparator<std::less<KeyType>>()) {}
+
+template <typename KeyType, typename ValueType>
+Map<KeyType, ValueType>::Map(const Map& src) {
+    copyInternalData(src);
+}
+
+template <typename KeyType, typename ValueType>
+Map<KeyType, ValueType>& Map<KeyType, ValueType>::operator=(const Map& src) {
+    if (this != &src) {
+        clear();
+        delete comparator;
+        copyInternalData(src);
+    }
+    return *this;
+}
+
+template <typename KeyType, typename ValueType>
+Map<KeyType, ValueType>::~Map() {
+    delete comparator;
+    deleteTree(root);
+}
+
+template <typename KeyType, typename ValueType>
+int Map<KeyType, ValueType>::size() const {
+    return count;
+}
+
+template <typename KeyType, typename ValueType>
+void Map<KeyType, ValueType>::put(const KeyType& key, const ValueType& value) {
+    bool heightChanged;
+    addNode(root, key, heightChanged) = value;
+}
+
+template <typename KeyType, typename ValueType>
+ValueType Map<KeyType, ValueType>::get(const KeyType& key) const {
+    BSTNode* found = findNode(root, key);
+    return found ? found->value : ValueType();
+}
+
+template <typename KeyType, typename ValueType>
+bool Map<KeyType, ValueType>::containsKey(const KeyType& key) const {
+    return findNode(root, key) != nullptr;
+}
+
+template <typename KeyType, typename ValueType>
+ValueType& Map<KeyType, ValueType>::operator[](const KeyType& key) {
+    bool heightChanged;
+    return addNode(root, key, heightChanged);
+}
+
+template <typename KeyType, typename ValueType>
+void Map<KeyType, ValueType>::clear() {
+    deleteTree(root);
+    root = nullptr;
+    count = 0;
+}
+
+template <typename KeyType, typename ValueType>
+typename Map<KeyType, ValueType>::iterator Map<KeyType, ValueType>::begin() const {
+    iterator it;
+    it.map = this;
+    it.index = 0;
+    if (count > 0) {
+        it.stack.push(NodeMarker{root, false});
+        it.findLeftmostChild();
+    }
+    return it;
+}
+
+template <typename KeyType, typename ValueType>
+typename Map<KeyType, ValueType>::iterator Map<KeyType, ValueType>::end() const {
+    iterator it;
+    it.map = this;
+    it.index = count;
+    return it;
+}
+
+template <typename KeyType, typename ValueType>
+int Map<KeyType, ValueType>::compareKeys(const KeyType& k1, const KeyType& k2) const {
+    if (comparator->lessThan(k1, k2)) return -1;
+    if (comparator->lessThan(k2, k1)) return 1;
+    return 0;
+}
+
+template <typename KeyType, typename ValueType>
+typename Map<KeyType, ValueType>::BSTNode*
+Map<KeyType, ValueType>::findNode(BSTNode* node, const KeyType& key) const {
+    while (node != nullptr) {
+        int sign = compareKeys(key, node->key);
+        if (sign == 0) return node;
+        node = sign < 0 ? node->left : node->right;
+    }
+    return nullptr;
+}
+
+template <typename KeyType, typename ValueType>
+ValueType& Map<KeyType, ValueType>::addNode(BSTNode*& node, const KeyType& key,
+                                            bool& heightChanged) {
+    heightChanged = false;
+    if (node == nullptr) {
+        node = new BSTNode{key, ValueType(), nullptr, nullptr, 0};
+        heightChanged = true;
+        count++;
+        return node->value;
+    }
+    int sign = compareKeys(key, node->key);
+    if (sign == 0) return node->value;
+    int change = 0;
+    ValueType* slot;
+    if (sign < 0) {
+        slot = &addNode(node->left, key, heightChanged);
+        if (heightChanged) change = -1;
+    } else {
+        slot = &addNode(node->right, key, heightChanged);
+        if (heightChanged) change = +1;
+    }
+    updateBF(node, change);
+    heightChanged = change != 0 && node->bf != 0;
+    return *slot;
+}
+
+template <typename KeyType, typename ValueType>
+void Map<KeyType, ValueType>::updateBF(BSTNode*& node, int delta) {
+    node->bf += delta;
+    if (node->bf < -1) {
+        fixLeftImbalance(node);
+    } else if (node->bf > +1) {
+        fixRightImbalance(node);
+    }
+}
+
+template <typename KeyType, typename ValueType>
+void Map<KeyType, ValueType>::fixLeftImbalance(BSTNode*& t) {
+    BSTNode* child = t->left;
+    if (child->bf == +1) {
+        int oldBF = child->right->bf;
+        rotateLeft(t->left);
+        rotateRight(t);
+        t->bf = 0;
+        t->left->bf = oldBF == +1 ? -1 : 0;
+        t->right->bf = oldBF == -1 ? +1 : 0;
+    } else if (child->bf == 0) {
+        rotateRight(t);
+        t->bf = +1;
+        t->right->bf = -1;
+    } else {
+        rotateRight(t);
+        t->bf = 0;
+        t->right->bf = 0;
+    }
+}
+
+template <typename KeyType, typename ValueType>
+void Map<KeyType, ValueType>::fixRightImbalance(BSTNode*& t) {
+    BSTNode* child = t->right;
+    if (child->bf == -1) {
+        int oldBF = child->left->bf;
+        rotateRight(t->right);
+        rotateLeft(t);
+        t->bf = 0;
+        t->left->bf = oldBF == +1 ? -1 : 0;
+        t->right->bf = oldBF == -1 ? +1 : 0;
+    } else if (child->bf == 0) {
+        rotateLeft(t);
+        t->bf = -1;
+        t->left->bf = +1;
+    } else {
+        rotateLeft(t);
+        t->bf = 0;
+        t->left->bf = 0;
+    }
+}
+
+template <typename KeyType, typename ValueType>
+void Map<KeyType, ValueType>::rotateLeft(BSTNode*& t) {
+    BSTNode* child = t->right;
+    t->right = child->left;
+    child->left = t;
+    t = child;
+}
+
+template <typename KeyType, typename ValueType>
+void Map<KeyType, ValueType>::rotateRight(BSTNode*& t) {
+    BSTNode* child = t->left;
+    t->left = child->right;
+    child->right = t;
+    t = child;
+}
+
+template <typename KeyType, typename ValueType>
+void Map<KeyType, ValueType>::deleteTree(BSTNode* node) {
+    if (node == nullptr) return;
+    deleteTree(node->left);
+    deleteTree(node->right);
+    delete node;
+}
+
+template <typename KeyType, typename ValueType>
+typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::copyTree(BSTNode* node) {
+    if (node == nullptr) return nullptr;
+    BSTNode* copy = new BSTNode{node->key, node->value, nullptr, nullptr, node->bf};
+    copy->left = copyTree(node->left);
+    copy->right = copyTree(node->right);
+    return copy;
+}
+
+template <typename KeyType, typename ValueType>
+void Map<KeyType, ValueType>::copyInternalData(const Map& src) {
+    root = copyTree(src.root);
+    count = src.count;
+    comparator = src.comparator ? src.comparator->clone() : nullptr;
+}
+
+template <typename KeyType, typename ValueType>
+Map<KeyType, ValueType>::iterator::iterator() : map(nullptr), index(0) {}
+
+template <typename KeyType, typename ValueType>
+bool Map<KeyType, ValueType>::iterator::operator==(const iterator& rhs) const {
+    return map == rhs.map && index == rhs.index;
+}
+
+template <typename KeyType, typename ValueType>
+bool Map<KeyType, ValueType>::iterator::operator!=(const iterator& rhs) const {
+    return !(*this == rhs);
+}
+
+template <typename KeyType, typename ValueType>
+const KeyType& Map<KeyType, ValueType>::iterator::operator*() const {
+    return stack.peek().node->key;
+}
+
+template <typename KeyType, typename ValueType>
+typename Map<KeyType, ValueType>::iterator& Map<KeyType, ValueType>::iterator::operator++() {
+    NodeMarker current = stack.pop();
+    if (current.node->right != nullptr) {
+        stack.push(NodeMarker{current.node, true});
+        stack.push(NodeMarker{current.node->right, false});
+        findLeftmostChild();
+    } else {
+        while (!stack.isEmpty() && stack.peek().processed) stack.pop();
+    }
+    index++;
+    return *this;
+}
+
+template <typename KeyType, typename ValueType>
+void Map<KeyType, ValueType>::iterator::findLeftmostChild() {
+    BSTNode* node = stack.peek().node;
+    if (node == nullptr) return;
+    while (node->left != nullptr) {
+        stack.push(NodeMarker{node->left, false});
+        node = node->left;
+    }
+}

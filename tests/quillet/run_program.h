@@ -1,0 +1,34 @@
+#ifndef TARVO_TESTS_RUN_PROGRAM_H
+#define TARVO_TESTS_RUN_PROGRAM_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+/// What a finished child process left behind.
+struct ProgramResult {
+    std::string out;
+    std::string err;
+    int status = -1;      // exit status, or -1 when it did not exit normally
+    bool timedOut = false;
+};
+
+/// Runs program in dir with the given environment changes (a value of
+/// nullptr unsets the variable), standard input from /dev/null.
+ProgramResult runProgram(const std::string& program, const std::string& dir,
+                         const std::vector<std::pair<std::string, const char*>>& env,
+                         int timeoutSeconds = 120);
+
+/// A fresh empty directory under the system's temporary folder.
+std::string makeTempDir();
+
+/// Writes bytes to path.
+void writeFile(const std::string& path, const std::string& bytes);
+
+/// The whole content of path.
+std::string readFile(const std::string& path);
+
+/// Removes dir and everything in it.
+void removeTree(const std::string& dir);
+
+#endif

@@ -1,0 +1,20 @@
+#ifndef TARVO_TESTS_ERROREXPECT_H
+#define TARVO_TESTS_ERROREXPECT_H
+
+#include <gtest/gtest.h>
+#include <string>
+#include "error.h"
+
+/// Runs action with catchable errors and returns the message it failed with, or "".
+template <typename Action>
+std::string errorMessageOf(Action action) {
+    _errorsAreCatchable = true;
+    try {
+        action();
+    } catch (const ErrorException& e) {
+        return e.getMessage();
+    }
+    return "";
+}
+
+#endif

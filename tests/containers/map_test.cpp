@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "containerpeek.h"
+#include "errorexpect.h"
+#include "map.h"
+
+namespace {
+
+Map<int, int> mapOf(const std::vector<int>& keys) {
+    Map<int, int> m;
+    for (int k : keys) m.put(k, k * 10);
+    return m;
+}
+
+template <typename K, typename V>
+std::vector<K> keysOf(const Map<K, V>& m) {
+    std::vector<K> keys;
+    for (typename Map<K, V>::iterator it = m.begin(); !(it == m.end()); ++it) keys.push_back(*it);
+    return keys;
+}
+
+TEST(Map, insertion_rebalances_with_the_expected_rotations) {
+    const struct {
+        const char* name;
+        std::vector<int> keys;
+        const char* shape;
+    } cases[] = {
+        {"single left rotation", {1, 2, 3}, "2:0(1:0,3:0)"},
+        {"single right rotation", {3, 2, 1}, "2:0(1:0,3:0)"},
+        {"left-right rotation", {3, 1, 2}, "2:0(1:0,3:0)"},
+        {"right-left rotation", {1, 3, 2}, "2:0(1:0,3:0)"},
+        {"no rotation, leaning left", {50, 30, 70, 20}, "50:-1(30:-1(20:0,-),70:0)"},
+        {"left-right, grandchild leaned left", {50, 30, 70, 20, 40, 35},
+         "40:0(30:0(20:0,35:0),50:1(-,70:0))"},
+        {"left-right, grandchild leaned right", {50, 30, 70, 20, 40, 45},
+         "40:0(30:-1(20:0,-),50:0(45:0,70:0))"},
+        {"right-left, grandchild leaned left", {30, 20, 50, 40, 60, 35},
+         "40:0(30:0(20:0,35:0),50:1(-,60:0))"},
+        {"right-left, grandchild leaned right", {30, 20, 50, 40, 60, 45},
+         "40:0(30:-1(20:0,-),50:0(45:0,60:0))"},
+        {"rotation below the root", {10, 5, 20, 30, 40}, "10:1(5:0,30:0(20:0,40:0))"},
+    };
+    for (const auto& c : cases) {
+        Map<int, int> m = mapOf(c.keys);
+        EXPECT_EQ(ContainerPeek::shape(m), c.shape) << c.name;
+        EXPECT_EQ(m.size(), static_cast<int>(c.keys.size())) << c.name;
+        for (int k : c.keys) EXPECT_EQ(m.get(k), k * 10) << c.name << " key " << k;
+    }
+}
+
+TEST(Map, string_keys_a_b_c_rotate_to_b_at_the_root) {
+    Map<std::string, int> m;
+    for (const char* k : {"a", "b", "c"}) m.put(k, 1);
+    EXPECT_EQ(ContainerPeek::shape(m), "b:0(a:0,c:0)");
+}
+
+TEST(Map, ascending_keys_keep_the_tree_balanced) {
+    Map<int, int> m;
+    for (int k = 1; k <= 1000; k++) m.put(k, k);
+    EXPECT_EQ(m.size(), 1000);
+    EXPECT_EQ(ContainerPeek::checkedHeight(m), 10);
+}
+
+TEST(Map, scrambled_keys_keep_every_balance_factor_exact) {
+    Map<int, int> m;
+    std::vector<int> expected;
+    for (int i = 0; i < 5000; i++) m.put((i * 7919) % 5003, i);
+    for (int k = 0; k < 5003; k++)
+        if (m.containsKey(k)) expected.push_back(k);
+    EXPECT_EQ(m.size(), 5000);
+    int height = ContainerPeek::checkedHeight(m);
+    EXPECT_GT(height, 0);
+    EXPECT_LE(height, 18);
+    EXPECT_EQ(keysOf(m), expected);
+}
+
+TEST(Map, left_repair_with_balanced_child_rotates_once) {
+    Map<int, int> m = mapOf({4, 2, 5, 1, 3});
+    auto& root = ContainerPeek::root(m);
+    delete root->right;
+    root->right = nullptr;
+    root->bf = -2;
+    ContainerPeek::fixLeftImbalance(m);
+    EXPECT_EQ(ContainerPeek::shape(m), "2:1(1:0,4:-1(3:0,-))");
+}
+
+TEST(Map, right_repair_with_balanced_child_rotates_once) {
+    Map<int, int> m = mapOf({2, 1, 4, 3, 5});
+    auto& root = ContainerPeek::root(m);
+    delete root->left;
+    root->left = nullptr;
+    root->bf = 2;
+    ContainerPeek::fixRightImbalance(m);
+    EXPECT_EQ(ContainerPeek::shape(m), "4:-1(2:1(-,3:0),5:0)");
+}
+
+TEST(Map, put_on_existing_key_replaces_value_and_keeps_size) {
+    Map<std::string, int> m;
+    m.put("k", 1);
+    m.put("k", 2);
+    EXPECT_EQ(m.size(), 1);
+    EXPECT_EQ(m.get("k"), 2);
+}
+
+TEST(Map, get_on_absent_key_returns_default_without_inserting) {
+    Map<std::string, int> ints;
+    Map<std::string, bool> bools;
+    Map<std::string, int*> pointers;
+    Map<std::string, std::string> strings;
+    ints.put("x", 5);
+    EXPECT_EQ(ints.get("y"), 0);
+    EXPECT_FALSE(bools.get("y"));
+    EXPECT_EQ(pointers.get("y"), nullptr);
+    EXPECT_EQ(strings.get("y"), "");
+    EXPECT_EQ(ints.size(), 1);
+    EXPECT_EQ(bools.size(), 0);
+    EXPECT_FALSE(ints.containsKey("y"));
+    EXPECT_TRUE(ints.containsKey("x"));
+}
+
+TEST(Map, subscript_inserts_absent_key_with_default_value) {
+    Map<std::string, int> m;
+    m.put("a", 1);
+    EXPECT_EQ(m["b"], 0);
+    EXPECT_EQ(m.size(), 2);
+    m["b"] += 7;
+    m["a"] = 3;
+    EXPECT_EQ(m.get("b"), 7);
+    EXPECT_EQ(m.get("a"), 3);
+    EXPECT_EQ(m.size(), 2);
+}
+
+TEST(Map, subscript_slot_stays_valid_across_rebalancing) {
+    Map<int, int> m;
+    for (int k = 1; k <= 200; k++) m[k] = k * 2;
+    for (int k = 1; k <= 200; k++) ASSERT_EQ(m.get(k), k * 2);
+    EXPECT_GT(ContainerPeek::checkedHeight(m), 0);
+}
+
+TEST(Map, iterates_string_keys_in_ascending_byte_order) {
+    Map<std::string, int> m;
+    for (const char* k : {"b", "ab", "a", "B", "", "abc", "\xe9", "Z"}) m.put(k, 0);
+    std::vector<std::string> expected = {"", "B", "Z", "a", "ab", "abc", "b", "\xe9"};
+    EXPECT_EQ(keysOf(m), expected);
+}
+
+TEST(Map, empty_map_begin_equals_end) {
+    Map<std::string, int> m;
+    EXPECT_TRUE(m.begin() == m.end());
+    EXPECT_FALSE(m.begin() != m.end());
+    EXPECT_TRUE(keysOf(m).empty());
+}
+
+TEST(Map, iterators_of_different_maps_differ) {
+    Map<int, int> a, b;
+    EXPECT_FALSE(a.begin() == b.begin());
+}
+
+TEST(Map, iterator_at_end_cannot_be_dereferenced_or_advanced) {
+    Map<int, int> m = mapOf({1});
+    Map<int, int>::iterator it = m.begin();
+    ++it;
+    EXPECT_TRUE(it == m.end());
+    EXPECT_EQ(errorMessageOf([&] { *it; }), "peek: Attempting to peek at an empty stack");
+    EXPECT_EQ(errorMessageOf([&] { ++it; }), "pop: Attempting to pop an empty stack");
+}
+
+TEST(Map, iterator_copies_walk_on_independently) {
+    Map<int, int> m = mapOf({5, 3, 8, 1, 4, 7, 9});
+    Map<int, int>::iterator it = m.begin();
+    ++it;
+    Map<int, int>::iterator saved = it;
+    ++it;
+    ++it;
+    EXPECT_EQ(*saved, 3);
+    EXPECT_EQ(*it, 5);
+    ++saved;
+    EXPECT_EQ(*saved, 4);
+    Map<int, int>::iterator assigned;
+    assigned = saved;
+    EXPECT_TRUE(assigned == saved);
+}
+
+TEST(Map, range_for_visits_keys_in_order) {
+    Map<int, int> m = mapOf({3, 1, 2});
+    std::vector<int> seen;
+    for (auto& k : m) seen.push_back(k);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(Map, copies_are_deep_and_keep_the_shape) {
+    Map<int, int>* src = new Map<int, int>(mapOf({50, 30, 70, 20, 40, 35}));
+    Map<int, int> copy(*src);
+    EXPECT_EQ(ContainerPeek::shape(copy), ContainerPeek::shape(*src));
+    copy.put(99, 1);
+    copy.put(20, 0);
+    EXPECT_EQ(src->size(), 6);
+    EXPECT_FALSE(src->containsKey(99));
+    EXPECT_EQ(src->get(20), 200);
+    delete src;
+    EXPECT_EQ(copy.size(), 7);
+    EXPECT_EQ(copy.get(35), 350);
+    EXPECT_EQ(keysOf(copy), (std::vector<int>{20, 30, 35, 40, 50, 70, 99}));
+}
+
+TEST(Map, assignment_replaces_contents_with_a_deep_copy) {
+    Map<std::string, int> src, target;
+    src.put("a", 1);
+    target.put("old", 9);
+    target = src;
+    EXPECT_EQ(keysOf(target), (std::vector<std::string>{"a"}));
+    target.put("b", 2);
+    EXPECT_EQ(src.size(), 1);
+    Map<std::string, int>& alias = target;
+    target = alias;
+    EXPECT_EQ(keysOf(target), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(target.get("b"), 2);
+}
+
+TEST(Map, clear_empties_and_keeps_the_order) {
+    Map<std::string, int> m;
+    m.put("b", 1);
+    m.put("a", 2);
+    m.clear();
+    EXPECT_EQ(m.size(), 0);
+    EXPECT_TRUE(m.begin() == m.end());
+    m.put("d", 0);
+    m.put("c", 0);
+    EXPECT_EQ(keysOf(m), (std::vector<std::string>{"c", "d"}));
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include <string>
+#include "containerpeek.h"
+#include "errorexpect.h"
+#include "stack.h"
+
+namespace {
+
+TEST(Stack, pop_and_peek_on_empty_stack_fail) {
+    Stack<int> s;
+    EXPECT_EQ(errorMessageOf([&] { s.pop(); }), "pop: Attempting to pop an empty stack");
+    EXPECT_EQ(errorMessageOf([&] { s.peek(); }), "peek: Attempting to peek at an empty stack");
+    EXPECT_TRUE(s.isEmpty());
+}
+
+TEST(Stack, pops_in_last_in_first_out_order) {
+    Stack<int> s;
+    s.push(1);
+    s.push(2);
+    EXPECT_EQ(s.size(), 2);
+    EXPECT_EQ(s.peek(), 2);
+    EXPECT_EQ(s.size(), 2);
+    EXPECT_EQ(s.pop(), 2);
+    EXPECT_EQ(s.pop(), 1);
+    EXPECT_TRUE(s.isEmpty());
+    EXPECT_EQ(errorMessageOf([&] { s.pop(); }), "pop: Attempting to pop an empty stack");
+}
+
+TEST(Stack, order_survives_growth) {
+    Stack<std::string> s;
+    for (int i = 0; i < 250; i++) s.push(std::to_string(i));
+    EXPECT_EQ(ContainerPeek::capacity(s), 400);
+    for (int i = 249; i >= 0; i--) ASSERT_EQ(s.pop(), std::to_string(i));
+    EXPECT_TRUE(s.isEmpty());
+}
+
+TEST(Stack, clear_empties_and_returns_to_100_slots) {
+    Stack<int> s;
+    for (int i = 0; i < 300; i++) s.push(i);
+    s.clear();
+    EXPECT_TRUE(s.isEmpty());
+    EXPECT_EQ(ContainerPeek::capacity(s), 100);
+    s.push(4);
+    EXPECT_EQ(s.peek(), 4);
+}
+
+TEST(Stack, copies_are_independent) {
+    Stack<std::string> src;
+    src.push("a");
+    src.push("b");
+    Stack<std::string> copy(src);
+    Stack<std::string> assigned;
+    assigned.push("old");
+    assigned = src;
+    copy.pop();
+    assigned.push("c");
+    EXPECT_EQ(src.size(), 2);
+    EXPECT_EQ(src.peek(), "b");
+    EXPECT_EQ(copy.peek(), "a");
+    EXPECT_EQ(assigned.pop(), "c");
+    EXPECT_EQ(assigned.pop(), "b");
+    EXPECT_EQ(assigned.pop(), "a");
+    EXPECT_EQ(ContainerPeek::capacity(copy), 102);
+}
+
+TEST(Stack, popped_value_is_a_copy_of_the_top) {
+    Stack<std::string> s;
+    s.push("kept");
+    s.push("top");
+    std::string top = s.pop();
+    EXPECT_EQ(top, "top");
+    EXPECT_EQ(s.peek(), "kept");
+    s.push("again");
+    EXPECT_EQ(s.pop(), "again");
+}
+
+}  // namespace

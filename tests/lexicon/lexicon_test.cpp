@@ -1,0 +1,213 @@
+#include "lexicon.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+#include "lexiconhelpers.h"
+
+namespace {
+
+/// A lexicon whose graph holds graphWords and which then gets addedWords through add.
+Lexicon makeLexicon(const std::vector<std::string>& graphWords, const std::vector<std::string>& addedWords) {
+    Lexicon lex;
+    if (!graphWords.empty()) lex.addWordsFromFile(writeScratchFile("graph.dat", compiledGraphFile(graphWords)));
+    for (const std::string& word : addedWords) lex.add(word);
+    return lex;
+}
+
+TEST(LexiconEdge, FieldsSitAtTheirBits) {
+    Lexicon::Edge e{0x00000241};
+    EXPECT_EQ(e.letterOrd(), 1u);
+    EXPECT_FALSE(e.lastSibling());
+    EXPECT_TRUE(e.endsWord());
+    EXPECT_EQ(e.childIndex(), 2u);
+    EXPECT_EQ(Lexicon::Edge::make(26, true, false, 0xffffff).bits, 0xffffff3au);
+    static_assert(sizeof(Lexicon::Edge) == 4, "an edge is one 32-bit word");
+}
+
+TEST(Lexicon, EmptyLexicon) {
+    Lexicon lex;
+    EXPECT_EQ(lex.size(), 0);
+    EXPECT_TRUE(lex.isEmpty());
+    EXPECT_FALSE(lex.contains(""));
+    EXPECT_FALSE(lex.contains("a"));
+    EXPECT_TRUE(lex.containsPrefix(""));
+    EXPECT_FALSE(lex.containsPrefix("a"));
+    EXPECT_TRUE(lex.begin() == lex.end());
+}
+
+TEST(Lexicon, AddFoldsCaseAndLeavesTheCallersString) {
+    Lexicon lex;
+    std::string word = "Hello";
+    lex.add(word);
+    EXPECT_EQ(word, "Hello");
+    EXPECT_TRUE(lex.contains("HELLO"));
+    EXPECT_TRUE(lex.contains("hello"));
+    EXPECT_TRUE(lex.containsPrefix("HeL"));
+    EXPECT_EQ(wordsOf(lex), std::vector<std::string>{"hello"});
+}
+
+TEST(Lexicon, WordsAlreadyPresentAreNotAddedAgain) {
+    Lexicon lex = makeLexicon({"cat", "dog"}, {"cow"});
+    ASSERT_EQ(lex.size(), 3);
+    for (const char* again : {"cow", "COW", "cat", "Dog"}) {
+        lex.add(again);
+        EXPECT_EQ(lex.size(), 3) << again;
+    }
+    EXPECT_EQ(wordsOf(lex), (std::vector<std::string>{"cat", "cow", "dog"}));
+}
+
+struct LookupCase {
+    const char* text;
+    bool contains;
+    bool containsPrefix;
+};
+
+TEST(Lexicon, LookupInBothStores) {
+    // Graph: help, helps, a. Added: abc, abe, +=.
+    Lexicon lex = makeLexicon({"a", "help", "helps"}, {"abc", "abe", "+="});
+    const LookupCase cases[] = {
+        {"", false, true},       {"hel", false, true},    {"help", true, true},  {"HELPS", true, true},
+        {"helpsx", false, false}, {"helq", false, false}, {"a", true, true},     {"ab", false, true},
+        {"abd", false, false},   {"abe", true, true},     {"ABC", true, true},   {"abf", false, false},
+        {"+", false, true},      {"+=", true, true},      {"+=+", false, false}, {"b", false, false},
+        {"h1", false, false},    {"he\xe9", false, false}, {"z", false, false},  {"`", false, false},
+    };
+    for (const LookupCase& c : cases) {
+        EXPECT_EQ(lex.contains(c.text), c.contains) << '"' << c.text << '"';
+        EXPECT_EQ(lex.containsPrefix(c.text), c.containsPrefix) << '"' << c.text << '"';
+    }
+}
+
+TEST(Lexicon, IterationMergesBothStoresInOrder) {
+    struct Case {
+        std::vector<std::string> graph;
+        std::vector<std::string> added;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"cat"}, {"car"}, {"car", "cat"}},
+        {{"a", "ab"}, {}, {"a", "ab"}},
+        {{"a", "ab", "b"}, {"aa", "", "c", "abc"}, {"", "a", "aa", "ab", "abc", "b", "c"}},
+        {{"b", "bb"}, {"a", "ba", "bab", "bc"}, {"a", "b", "ba", "bab", "bb", "bc"}},
+        {{}, {"zeta", "Alpha", "beta"}, {"alpha", "beta", "zeta"}},
+    };
+    for (const Case& c : cases) {
+        Lexicon lex = makeLexicon(c.graph, c.added);
+        EXPECT_EQ(wordsOf(lex), c.expected);
+        EXPECT_EQ(lex.size(), int(c.expected.size()));
+    }
+}
+
+TEST(Lexicon, AgreesWithASortedSetOnRandomWords) {
+    // Words of a, b, c up to length 4, split at random between the graph and the added words.
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 20; round++) {
+        std::set<std::string> graphWords;
+        std::set<std::string> all;
+        std::vector<std::string> added;
+        for (int i = 0; i < 30; i++) {
+            std::string word(1 + rng() % 4, 'a');
+            for (char& ch : word) ch = char('a' + rng() % 3);
+            if (rng() % 2) {
+                graphWords.insert(word);
+            } else {
+                added.push_back(word);
+            }
+            all.insert(word);
+        }
+        Lexicon lex = makeLexicon(std::vector<std::string>(graphWords.begin(), graphWords.end()), added);
+        EXPECT_EQ(wordsOf(lex), std::vector<std::string>(all.begin(), all.end()));
+        std::set<std::string> prefixes;
+        for (const std::string& word : all) {
+            for (std::size_t n = 0; n <= word.size(); n++) prefixes.insert(word.substr(0, n));
+        }
+        std::vector<std::string> probes = {""};
+        for (std::size_t i = 0; i < probes.size() && probes[i].size() < 5; i++) {
+            for (char ch : {'a', 'b', 'c', 'd'}) probes.push_back(probes[i] + ch);
+        }
+        for (const std::string& probe : probes) {
+            EXPECT_EQ(lex.contains(probe), all.count(probe) == 1) << probe;
+            EXPECT_EQ(lex.containsPrefix(probe), prefixes.count(probe) == 1) << probe;
+        }
+    }
+}
+
+TEST(Lexicon, CopiesAreIndependent) {
+    Lexicon original = makeLexicon({"cat", "dog"}, {"cow"});
+    Lexicon copy(original);
+    copy.add("emu");
+    copy.clear();
+    copy.add("yak");
+    EXPECT_EQ(original.size(), 3);
+    EXPECT_TRUE(original.contains("cat"));
+    EXPECT_FALSE(original.contains("yak"));
+
+    Lexicon assigned;
+    assigned.add("old");
+    assigned = original;
+    original.clear();
+    EXPECT_EQ(wordsOf(assigned), (std::vector<std::string>{"cat", "cow", "dog"}));
+    Lexicon& alias = assigned;
+    assigned = alias;
+    EXPECT_EQ(wordsOf(assigned), (std::vector<std::string>{"cat", "cow", "dog"}));
+}
+
+TEST(Lexicon, ClearEmptiesAndAllowsAGraphAgain) {
+    Lexicon lex = makeLexicon({"cat"}, {"cow"});
+    lex.clear();
+    EXPECT_EQ(lex.size(), 0);
+    EXPECT_FALSE(lex.contains("cat"));
+    EXPECT_FALSE(lex.containsPrefix("c"));
+    EXPECT_TRUE(lex.begin() == lex.end());
+    lex.addWordsFromFile(writeScratchFile("g.dat", compiledGraphFile({"emu", "yak"})));
+    EXPECT_EQ(wordsOf(lex), (std::vector<std::string>{"emu", "yak"}));
+}
+
+std::vector<std::string> visited;
+Lexicon* visitedLexicon = nullptr;
+
+void visitByValue(std::string word) {
+    visited.push_back(word);
+    visitedLexicon->add(word + "x");
+}
+
+void visitByReference(const std::string& word) {
+    visited.push_back(word);
+    visitedLexicon->clear();
+}
+
+TEST(Lexicon, MapAllVisitsASnapshotInOrder) {
+    for (bool byValue : {true, false}) {
+        Lexicon lex = makeLexicon({"b", "d"}, {"a", "c"});
+        visited.clear();
+        visitedLexicon = &lex;
+        if (byValue) {
+            lex.mapAll(visitByValue);
+        } else {
+            lex.mapAll(visitByReference);
+        }
+        EXPECT_EQ(visited, (std::vector<std::string>{"a", "b", "c", "d"})) << byValue;
+    }
+}
+
+TEST(Lexicon, TraversalStatementWalksACopyAndStopsAtBreak) {
+    Lexicon lex = makeLexicon({"ant", "bee"}, {"cat"});
+    std::vector<std::string> seen;
+    foreach (std::string word in lex) {
+        seen.push_back(word);
+        lex.add("zzz" + word);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"ant", "bee", "cat"}));
+    EXPECT_EQ(lex.size(), 6);
+    seen.clear();
+    foreach (std::string word in lex) {
+        seen.push_back(word);
+        break;
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"ant"});
+}
+
+}  // namespace

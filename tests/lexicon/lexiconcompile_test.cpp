@@ -3,6 +3,7 @@
 #include "lexicon.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
@@ -101,6 +102,12 @@ TEST(LexiconCompile, BadCommandLinesAndFiles) {
         EXPECT_EQ(run.status, c.second) << c.first;
         EXPECT_FALSE(run.err.empty()) << c.first;
     }
+    // An output path that names a folder leaves the folder alone.
+    std::string folder = scratchPath("folder");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    EXPECT_EQ(runCompiler(shellQuoted(words) + " " + shellQuoted(folder)).status, 1);
+    struct stat info;
+    EXPECT_EQ(stat(folder.c_str(), &info), 0);
 }
 
 TEST(LexiconCompile, SystemWordList) {

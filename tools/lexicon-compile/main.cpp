@@ -110,6 +110,10 @@ int main(int argc, char** argv) {
     }
     std::string bytes = lexiconbuild::graphFileBytes(edges, 0);
     std::ofstream output(options.output, std::ios::binary | std::ios::trunc);
+    if (!output) {
+        std::cerr << "lexicon-compile: cannot create " << options.output << "\n";
+        return 1;
+    }
     output.write(bytes.data(), std::streamsize(bytes.size()));
     output.close();
     if (!output) {

@@ -1,0 +1,398 @@
+#include "tokenscanner.h"
+
+#include <cstddef>
+#include <sstream>
+#include <streambuf>
+#include <utility>
+#include "error.h"
+
+namespace {
+
+bool isDigit(int ch) { return ch >= '0' && ch <= '9'; }
+bool isSpace(int ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+bool isLetter(int ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+/// A 256-entry membership table over byte values.
+struct CharTable {
+    bool has[256];
+};
+
+template <typename Pred>
+constexpr CharTable makeTable(Pred pred) {
+    CharTable table{};
+    for (int ch = 0; ch < 256; ch++) table.has[ch] = pred(ch);
+    return table;
+}
+
+constexpr CharTable kDigits = makeTable([](int ch) { return ch >= '0' && ch <= '9'; });
+constexpr CharTable kSpaces = makeTable([](int ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); });
+constexpr CharTable kLineBody = makeTable([](int ch) { return ch != '\n' && ch != '\r'; });
+constexpr CharTable kDoubleQuotedBody = makeTable([](int ch) { return ch != '"' && ch != '\\'; });
+constexpr CharTable kSingleQuotedBody = makeTable([](int ch) { return ch != '\'' && ch != '\\'; });
+
+/// Reaches the get area of a stream buffer, which sbumpc itself works on.
+struct BufferAccess : std::streambuf {
+    static char* next(std::streambuf* buf) { return (buf->*&BufferAccess::gptr)(); }
+    static char* end(std::streambuf* buf) { return (buf->*&BufferAccess::egptr)(); }
+    static void advance(std::streambuf* buf, std::ptrdiff_t n) { (buf->*&BufferAccess::gbump)(int(n)); }
+};
+
+/// Longest stretch handed to gbump at once.
+constexpr std::ptrdiff_t kMaxChunk = 1 << 30;
+
+/// The stream's buffer when reading its get area directly is the same as calling get().
+std::streambuf* directBuffer(std::istream* input) {
+    if (input->rdstate() != 0 || input->tie() != nullptr) return nullptr;
+    return input->rdbuf();
+}
+
+void markWordCharacters(bool* table, const std::string& extra) {
+    for (int ch = 0; ch < 256; ch++) table[ch] = isLetter(ch) || isDigit(ch);
+    for (char ch : extra) table[static_cast<unsigned char>(ch)] = true;
+}
+
+int digitValue(char ch) {
+    if (isDigit(ch)) return ch - '0';
+    if (ch >= 'a' && ch <= 'z') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'Z') return ch - 'A' + 10;
+    return -1;
+}
+
+char simpleEscape(char e) {
+    switch (e) {
+        case 'a': return '\a';
+        case 'b': return '\b';
+        case 'f': return '\f';
+        case 'n': return '\n';
+        case 'r': return '\r';
+        case 't': return '\t';
+        case 'v': return '\v';
+        default: return e;
+    }
+}
+
+}  // namespace
+
+TokenScanner::TokenScanner() : TokenScanner(std::string()) {}
+
+TokenScanner::TokenScanner(std::string str)
+    : input(nullptr),
+      ownsInput(false),
+      whitespaceIgnored(false),
+      commentsIgnored(false),
+      numbersScanned(false),
+      stringsScanned(false) {
+    markWordCharacters(wordCharTable, extraWordChars);
+    setInput(std::move(str));
+}
+
+TokenScanner::TokenScanner(std::istream& infile)
+    : input(nullptr),
+      ownsInput(false),
+      whitespaceIgnored(false),
+      commentsIgnored(false),
+      numbersScanned(false),
+      stringsScanned(false) {
+    markWordCharacters(wordCharTable, extraWordChars);
+    setInput(infile);
+}
+
+TokenScanner::~TokenScanner() {
+    releaseInput();
+}
+
+void TokenScanner::setInput(std::string str) {
+    std::string text = std::move(str);
+    std::istream* fresh = new std::istringstream(text);
+    releaseInput();
+    inputText = std::move(text);
+    input = fresh;
+    ownsInput = true;
+    pushedChars.clear();
+    pushedTokens.clear();
+}
+
+void TokenScanner::setInput(std::istream& infile) {
+    releaseInput();
+    input = &infile;
+    ownsInput = false;
+    pushedChars.clear();
+    pushedTokens.clear();
+}
+
+void TokenScanner::releaseInput() {
+    if (ownsInput) delete input;
+    input = nullptr;
+    ownsInput = false;
+}
+
+void TokenScanner::ignoreWhitespace() {
+    whitespaceIgnored = true;
+}
+
+void TokenScanner::ignoreComments() {
+    commentsIgnored = true;
+}
+
+void TokenScanner::scanNumbers() {
+    numbersScanned = true;
+}
+
+void TokenScanner::scanStrings() {
+    stringsScanned = true;
+}
+
+void TokenScanner::addWordCharacters(std::string str) {
+    extraWordChars += str;
+    markWordCharacters(wordCharTable, extraWordChars);
+}
+
+bool TokenScanner::isWordCharacter(char ch) const {
+    return wordCharTable[static_cast<unsigned char>(ch)];
+}
+
+void TokenScanner::addOperator(std::string op) {
+    operators.add(std::move(op));
+}
+
+std::string TokenScanner::nextToken() {
+    if (!pushedTokens.isEmpty()) return pushedTokens.pop();
+    int ch;
+    while (true) {
+        if (whitespaceIgnored) skipSpaces();
+        ch = getChar();
+        if (ch != '/' || !commentsIgnored) break;
+        int second = getChar();
+        if (second == '/' || second == '*') {
+            skipComment(second);
+            continue;
+        }
+        saveChar(second);
+        break;
+    }
+    if (ch < 0) return std::string();
+    if ((ch == '"' || ch == '\'') && stringsScanned) {
+        saveChar(ch);
+        return scanString();
+    }
+    if (isDigit(ch) && numbersScanned) {
+        saveChar(ch);
+        return scanNumber();
+    }
+    if (isWordCharacter(static_cast<char>(ch))) {
+        saveChar(ch);
+        return scanWord();
+    }
+    return scanOperator(ch);
+}
+
+void TokenScanner::saveToken(std::string token) {
+    pushedTokens.push(std::move(token));
+}
+
+bool TokenScanner::hasMoreTokens() {
+    std::string token = nextToken();
+    bool more = !token.empty();
+    saveToken(std::move(token));
+    return more;
+}
+
+void TokenScanner::verifyToken(std::string expected) {
+    std::string token = nextToken();
+    if (token != expected) error("Found \"" + token + "\" when expecting \"" + expected + "\"");
+}
+
+TokenType TokenScanner::getTokenType(std::string token) const {
+    if (token.empty()) return TT_END;
+    char first = token[0];
+    if (isSpace(static_cast<unsigned char>(first))) return TT_SPACE;
+    if (first == '"' || (first == '\'' && token.size() > 1)) return TT_STRING;
+    if (isDigit(first)) return TT_NUMBER;
+    if (isWordCharacter(first)) return TT_WORD;
+    return TT_OPERATOR;
+}
+
+std::string TokenScanner::getStringValue(std::string token) const {
+    std::size_t begin = 0;
+    std::size_t end = token.size();
+    char past = '\0';
+    if (token.size() >= 2 && (token[0] == '"' || token[0] == '\'')) {
+        begin = 1;
+        end = token.size() - 1;
+        past = token[end];
+    }
+    std::string value;
+    value.reserve(end - begin);
+    std::size_t i = begin;
+    while (i < end) {
+        char ch = token[i++];
+        if (ch != '\\') {
+            value.push_back(ch);
+            continue;
+        }
+        char e = i < end ? token[i] : past;
+        if (isDigit(e) || e == 'x') {
+            int base = e == 'x' ? 16 : 8;
+            std::size_t j = e == 'x' ? i + 1 : i;
+            unsigned code = 0;
+            for (; j < end; j++) {
+                int digit = digitValue(token[j]);
+                if (digit < 0 || digit >= base) break;
+                code = code * unsigned(base) + unsigned(digit);
+            }
+            value.push_back(static_cast<char>(code & 0xff));
+            i = j;
+        } else {
+            value.push_back(simpleEscape(e));
+            i++;
+        }
+    }
+    return value;
+}
+
+int TokenScanner::getPosition() const {
+    int saved = pushedTokens.size();
+    if (saved >= 2) error("Internal error: getPosition after two saves");
+    int position = int(input->tellg());
+    if (saved == 0) return position;
+    return position - int(pushedTokens.peek().length());
+}
+
+int TokenScanner::getChar() {
+    if (!pushedChars.isEmpty()) return pushedChars.pop();
+    return readStreamChar();
+}
+
+void TokenScanner::saveChar(int ch) {
+    pushedChars.push(ch);
+}
+
+void TokenScanner::skipSpaces() {
+    int ch = readRun(nullptr, kSpaces.has);
+    if (ch >= 0) saveChar(ch);
+}
+
+void TokenScanner::skipComment(int kind) {
+    if (kind == '/') {
+        readRun(nullptr, kLineBody.has);
+        return;
+    }
+    int previous = -1;
+    while (true) {
+        int ch = getChar();
+        if (ch < 0 || (ch == '/' && previous == '*')) return;
+        previous = ch;
+    }
+}
+
+std::string TokenScanner::scanWord() {
+    std::string token;
+    int ch = readRun(&token, wordCharTable);
+    if (ch >= 0) saveChar(ch);
+    return token;
+}
+
+std::string TokenScanner::scanNumber() {
+    int ch = getChar();
+    if (!isDigit(ch)) error("Internal error: illegal call to scanNumber");
+    std::string token(1, static_cast<char>(ch));
+    ch = readRun(&token, kDigits.has);
+    if (ch == '.') {
+        token.push_back('.');
+        ch = readRun(&token, kDigits.has);
+    }
+    if (ch == 'e' || ch == 'E') {
+        token.push_back(static_cast<char>(ch));
+        ch = getChar();
+        if (ch == '+' || ch == '-') {
+            int sign = ch;
+            ch = getChar();
+            if (!isDigit(ch)) {
+                // The number ends at its exponent letter; sign and character are read again.
+                saveChar(ch);
+                saveChar(sign);
+                return token;
+            }
+            token.push_back(static_cast<char>(sign));
+        }
+        if (isDigit(ch)) {
+            token.push_back(static_cast<char>(ch));
+            ch = readRun(&token, kDigits.has);
+        }
+    }
+    saveChar(ch);
+    return token;
+}
+
+std::string TokenScanner::scanString() {
+    int quote = getChar();
+    const bool* body = quote == '"' ? kDoubleQuotedBody.has : kSingleQuotedBody.has;
+    std::string token(1, static_cast<char>(quote));
+    while (true) {
+        int ch = readRun(&token, body);
+        if (ch < 0) error("TokenScanner found unterminated string");
+        if (ch == quote) break;
+        token.push_back('\\');
+        ch = getChar();
+        if (ch < 0) error("TokenScanner found unterminated string");
+        token.push_back(static_cast<char>(ch));
+    }
+    token.push_back(static_cast<char>(quote));
+    return token;
+}
+
+std::string TokenScanner::scanOperator(int ch) {
+    std::string op(1, static_cast<char>(ch));
+    if (operators.isEmpty()) return op;
+    while (operators.containsPrefix(op)) {
+        int next = getChar();
+        if (next < 0) break;
+        op.push_back(static_cast<char>(next));
+    }
+    while (op.size() >= 2 && !operators.contains(op)) {
+        saveChar(static_cast<unsigned char>(op.back()));
+        op.pop_back();
+    }
+    return op;
+}
+
+int TokenScanner::readStreamChar() {
+    if (std::streambuf* buf = directBuffer(input)) {
+        char* next = BufferAccess::next(buf);
+        if (next != BufferAccess::end(buf)) {
+            BufferAccess::advance(buf, 1);
+            return static_cast<unsigned char>(*next);
+        }
+    }
+    return input->get();
+}
+
+// Appends to token (unless null) the characters marked in inRun and returns the
+// first one that is not, read and not handed back, or -1 at end of input.
+int TokenScanner::readRun(std::string* token, const bool* inRun) {
+    while (!pushedChars.isEmpty()) {
+        int ch = pushedChars.pop();
+        if (ch < 0 || ch > 255 || !inRun[ch]) return ch;
+        if (token != nullptr) token->push_back(static_cast<char>(ch));
+    }
+    while (true) {
+        std::streambuf* buf = directBuffer(input);
+        const char* start = buf != nullptr ? BufferAccess::next(buf) : nullptr;
+        const char* stop = buf != nullptr ? BufferAccess::end(buf) : nullptr;
+        if (start == stop) {
+            int ch = input->get();
+            if (ch < 0 || !inRun[ch]) return ch;
+            if (token != nullptr) token->push_back(static_cast<char>(ch));
+            continue;
+        }
+        if (stop - start > kMaxChunk) stop = start + kMaxChunk;
+        const char* p = start;
+        while (p != stop && inRun[static_cast<unsigned char>(*p)]) ++p;
+        if (token != nullptr) token->append(start, p);
+        if (p != stop) {
+            BufferAccess::advance(buf, p - start + 1);
+            return static_cast<unsigned char>(*p);
+        }
+        BufferAccess::advance(buf, p - start);
+    }
+}

@@ -2,7 +2,8 @@
 //
 // It walks a copy of the collection taken when it starts, evaluates the
 // collection expression once, and frees the copy on every exit. break ends
-// the traversal and continue moves to the next element.
+// the traversal and continue moves to the next element. A source that needs
+// the word "in" for itself defines TARVO_NO_FOREACH_KEYWORDS before including.
 
 #ifndef TARVO_FOREACHPRIV_H
 #define TARVO_FOREACHPRIV_H
@@ -80,14 +81,18 @@ typename CRange<CollectionType>::ValueType Hook(State& state, CRange<CollectionT
 
 }  // namespace _fe
 
-#define foreach(declarationInCollection)                                          \
+#ifndef TARVO_NO_FOREACH_KEYWORDS
+
+#define foreach(...)                                                              \
     for (::_fe::State _fe_traversal_state_; _fe_traversal_state_.loop < 2;)       \
-        for (declarationInCollection));                                            \
+        for (__VA_ARGS__));                                                        \
              _fe_traversal_state_.loop++ == 1; _fe_traversal_state_.loop = 0)
 
 #define in                                                                        \
     = ::_fe::Hook(_fe_traversal_state_,                                           \
                   _fe_traversal_state_.loop != 0 ? nullptr                        \
                                                  : ::_fe::Init(_fe_traversal_state_,
+
+#endif
 
 #endif

@@ -62,6 +62,16 @@ TEST(Foreach, visits_map_keys_and_set_elements_in_order) {
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }
 
+TEST(Foreach, accepts_commas_in_the_type_and_the_collection) {
+    int sum = 0;
+    foreach (int k in Map<int, std::pair<int, int>>()) sum += k;
+    Map<std::pair<int, int>, bool> pairs;
+    pairs.put({2, 1}, true);
+    pairs.put({1, 2}, true);
+    foreach (std::pair<int, int> p in pairs) sum = sum * 10 + p.first;
+    EXPECT_EQ(sum, 12);
+}
+
 TEST(Foreach, empty_collection_never_runs_the_body) {
     Map<int, int> m;
     int runs = 0;

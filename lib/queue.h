@@ -21,7 +21,7 @@ public:
     void clear();
 
 private:
-    static const int kInitialCapacity = 10;
+    static constexpr int kInitialCapacity = 10;
 
     Vector<ValueType> ring;
     int count;

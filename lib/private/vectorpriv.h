@@ -1,7 +1,7 @@
 // Private members of Vector, included inside its class body.
 
 private:
-    static const int kInitialCapacity = 100;
+    static constexpr int kInitialCapacity = 100;
 
     ValueType* elements;
     int capacity;

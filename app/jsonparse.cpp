@@ -17,6 +17,10 @@ const char* const kArrayCommas = "Oops!  Commas need to separate elements in a J
 const char* const kDictionaryCommas = "Oops!  JSON dictionary entries should be comma-delimited.";
 const char* const kColon = "Keys and values should be colon-separated.";
 
+bool isPunctuation(const std::string& token, char mark) {
+    return token.size() == 1 && token[0] == mark;
+}
+
 /// An array or dictionary still being read.
 struct OpenContainer {
     JSONElement* element;
@@ -68,12 +72,12 @@ private:
         } else if (first == '"') {
             value = newElement(JSONString);
             value->value.stringValue = new std::string(std::move(token));
-        } else if (token == "[") {
+        } else if (isPunctuation(token, '[')) {
             JSONElement* array = newElement(JSONArray);
             array->value.arrayValue = new Vector<JSONElement*>();
             stack.push_back({array, false, std::string()});
             return true;
-        } else if (token == "{") {
+        } else if (isPunctuation(token, '{')) {
             JSONElement* dictionary = newElement(JSONDictionary);
             dictionary->value.dictionaryValue = new Map<std::string, JSONElement*>();
             stack.push_back({dictionary, false, std::string()});
@@ -109,16 +113,16 @@ private:
         OpenContainer& open = stack.back();
         bool isArray = open.element->type == JSONArray;
         std::string token = scanner.nextToken();
-        if (token == (isArray ? "]" : "}")) {
+        if (isPunctuation(token, isArray ? ']' : '}')) {
             closed = open.element;
             stack.pop_back();
             return true;
         }
-        if (open.seen && token != ",") error(isArray ? kArrayCommas : kDictionaryCommas);
-        if (!open.seen) scanner.saveToken(token);
+        if (open.seen && !isPunctuation(token, ',')) error(isArray ? kArrayCommas : kDictionaryCommas);
+        if (!open.seen) scanner.saveToken(std::move(token));
         if (!isArray) {
             open.key = scanner.nextToken();
-            if (scanner.nextToken() != ":") error(kColon);
+            if (!isPunctuation(scanner.nextToken(), ':')) error(kColon);
         }
         return false;
     }

@@ -69,11 +69,11 @@ void prettyPrintJSON(const JSONElement* element, std::string& out) {
                 Dictionary::iterator& it = keys.back();
                 if (frame.index < dictionary.size()) {
                     if (frame.index++ > 0) out.push_back(',');
-                    std::string key = *it;
-                    ++it;
+                    const std::string& key = *it;
                     out += key;
                     out.push_back(':');
                     element = dictionary.get(key);
+                    ++it;
                     if (element == nullptr) continue;
                     break;
                 }

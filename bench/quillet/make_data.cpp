@@ -49,7 +49,7 @@ void appendValue(std::string& out, int depth) {
         return;
     }
     if (next(2) == 0) {
-        int n = next(10) == 0 ? 50 + next(200) : next(6);
+        int n = depth == 1 && next(4) == 0 ? 50 + next(200) : next(6);
         out += "[";
         for (int i = 0; i < n; i++) {
             if (i > 0) out += next(2) ? ", " : ",";

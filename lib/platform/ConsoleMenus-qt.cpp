@@ -1,0 +1,61 @@
+#include "ConsoleMenus-qt.h"
+
+#include "ConsoleTextView-qt.h"
+#include "Glue-qt.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+QMenuBar* gMenuBar = nullptr;
+
+namespace {
+
+const char* const kApplicationName = "Tarvo Project";
+
+void toFocusedConsole(void (*command)(ConsoleTextView*)) {
+    if (auto* view = dynamic_cast<ConsoleTextView*>(QApplication::focusWidget())) command(view);
+}
+
+}  // namespace
+
+QMenu* CreateMenuWithItems(const QString& title, const menuitem* items, int count) {
+    auto* menu = new QMenu(title);
+    for (int i = 0; i < count; i++) {
+        if (items[i].title == nullptr) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromLatin1(items[i].title));
+        QObject::connect(action, &QAction::triggered, items[i].action);
+        const QString key = QString::fromLatin1(items[i].keyEquivalent);
+        if (!key.isEmpty()) {
+            action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + key.toUpper()));
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
+    }
+    return menu;
+}
+
+void CreateMenus() {
+    gMenuBar = new QMenuBar;
+    const menuitem applicationItems[] = {
+        {"About ", Glue::showAbout, ""},
+        {nullptr, nullptr, ""},
+        {"Hide ", Glue::hide, "h"},
+        {nullptr, nullptr, ""},
+        {"Quit ", Glue::terminate, "q"},
+    };
+    QMenu* applicationMenu = CreateMenuWithItems(QString::fromLatin1(kApplicationName), applicationItems, 5);
+    QAction* about = applicationMenu->actions().at(0);
+    about->setText(about->text() + QString::fromLatin1(kApplicationName));
+    gMenuBar->addMenu(applicationMenu);
+
+    const menuitem editItems[] = {
+        {"Cut ", [] { toFocusedConsole([](ConsoleTextView* v) { v->cutCommand(); }); }, "x"},
+        {"Copy", [] { toFocusedConsole([](ConsoleTextView* v) { v->copy(); }); }, "c"},
+        {"Paste", [] { toFocusedConsole([](ConsoleTextView* v) { v->paste(); }); }, "v"},
+        {"Select All", [] { toFocusedConsole([](ConsoleTextView* v) { v->selectAll(); }); }, "a"},
+    };
+    gMenuBar->addMenu(CreateMenuWithItems(QStringLiteral("Edit"), editItems, 4));
+}

@@ -1,0 +1,102 @@
+// Standard streams on pipes. The C library here has no replaceable read and
+// write functions on its standard streams, so stdin and stderr become cookie
+// streams and std::cin, std::cerr and std::clog are re-pointed at them.
+#include "ConsoleStdio-qt.h"
+
+#include "ConsoleTextView-qt.h"
+#include "gwindow.h"
+
+#include <QMetaObject>
+
+#include <cerrno>
+#include <cstdio>
+#include <ext/stdio_sync_filebuf.h>
+#include <fcntl.h>
+#include <iostream>
+#include <unistd.h>
+
+int gPipesToClose[3] = {-1, -1, -1};
+
+namespace {
+
+ssize_t orig_read_fn(void*, char* buffer, size_t count) {
+    ssize_t n;
+    do {
+        n = read(STDIN_FILENO, buffer, count);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+ssize_t orig_errwrite_fn(void*, const char* buffer, size_t count) {
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = write(STDERR_FILENO, buffer + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+// A pipe made while one of the standard descriptors is closed would take its
+// number and then be overwritten by dup2, so fill any gap first.
+void openMissingStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
+        if (fcntl(fd, F_GETFD) == -1) open("/dev/null", O_RDWR);
+    }
+}
+
+void installIntercepts() {
+    FILE* in = fopencookie(nullptr, "r", cookie_io_functions_t{patched_read, nullptr, nullptr, nullptr});
+    FILE* err = fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, patched_errwrite, nullptr, nullptr});
+    if (in == nullptr || err == nullptr) return;
+    std::setvbuf(err, nullptr, _IONBF, 0);
+    stdin = in;
+    stderr = err;
+    static __gnu_cxx::stdio_sync_filebuf<char> inBuffer(in);
+    static __gnu_cxx::stdio_sync_filebuf<char> errBuffer(err);
+    std::cin.rdbuf(&inBuffer);
+    std::cerr.rdbuf(&errBuffer);
+    std::clog.rdbuf(&errBuffer);
+}
+
+}  // namespace
+
+ssize_t patched_read(void* cookie, char* buffer, size_t count) {
+    const int flags = fcntl(STDIN_FILENO, F_GETFL);
+    fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK);
+    char scratch[1024];
+    orig_read_fn(cookie, scratch, sizeof scratch);
+    fcntl(STDIN_FILENO, F_SETFL, flags);
+    if (ConsoleTextView* view = gConsoleView) {
+        QMetaObject::invokeMethod(view, [view] { view->makeKeyAndOrderFront(); }, Qt::QueuedConnection);
+    }
+    repaint();
+    // A prompt written without a newline must be visible while the read waits.
+    std::fflush(stdout);
+    return orig_read_fn(cookie, buffer, count);
+}
+
+ssize_t patched_errwrite(void* cookie, const char* buffer, size_t count) {
+    usleep(100000);
+    ssize_t result = orig_errwrite_fn(cookie, buffer, count);
+    usleep(100000);
+    return result;
+}
+
+void no_op(int) {}
+
+void ConnectConsoleToStdio(ConsoleTextView* view) {
+    openMissingStandardDescriptors();
+    int outPipe[2] = {-1, -1};
+    int errPipe[2] = {-1, -1};
+    int inPipe[2] = {-1, -1};
+    if (pipe(outPipe) == 0) dup2(outPipe[1], STDOUT_FILENO);
+    if (pipe(errPipe) == 0) dup2(errPipe[1], STDERR_FILENO);
+    if (pipe(inPipe) == 0) dup2(inPipe[0], STDIN_FILENO);
+    gPipesToClose[0] = inPipe[1];
+    gPipesToClose[1] = outPipe[0];
+    gPipesToClose[2] = errPipe[0];
+    installIntercepts();
+    view->setInputOutputError(inPipe[1], outPipe[0], errPipe[0]);
+}

@@ -1,0 +1,109 @@
+// The view's side of the three pipes: batched reads of output and error,
+// non-blocking writes of committed input.
+#include "ConsoleTextView-qt.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kReadChunk = 1 << 16;
+constexpr int kReadBudget = 1 << 20;
+constexpr int kFlushThreshold = 4 << 20;
+
+void setNonBlocking(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+}  // namespace
+
+void ConsoleTextView::setInputOutputError(int in, int out, int err) {
+    _in = in;
+    _out = out;
+    _err = err;
+    for (int fd : {in, out, err}) setNonBlocking(fd);
+    _errNotifier = new QSocketNotifier(err, QSocketNotifier::Read, this);
+    connect(_errNotifier, &QSocketNotifier::activated, this, [this] { readPipe(_err, &_errAttr); });
+    _outNotifier = new QSocketNotifier(out, QSocketNotifier::Read, this);
+    connect(_outNotifier, &QSocketNotifier::activated, this, [this] { readPipe(_out, &_outAttr); });
+    _inNotifier = new QSocketNotifier(in, QSocketNotifier::Write, this);
+    _inNotifier->setEnabled(false);
+    connect(_inNotifier, &QSocketNotifier::activated, this, [this] { flushInputQueue(); });
+}
+
+void ConsoleTextView::readPipe(int fd, const QTextCharFormat* style) {
+    char buffer[kReadChunk];
+    for (int taken = 0; taken < kReadBudget;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            queueOutput(buffer, static_cast<int>(n), style);
+            taken += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) {
+            // Every writer is gone: stop watching rather than spin.
+            if (fd == _out && _outNotifier) _outNotifier->setEnabled(false);
+            if (fd == _err && _errNotifier) _errNotifier->setEnabled(false);
+        }
+        return;
+    }
+}
+
+void ConsoleTextView::queueOutput(const char* bytes, int count, const QTextCharFormat* style) {
+    if (_outQueueStyle != style && !_outQueue.isEmpty()) flushOutput();
+    _outQueueStyle = style;
+    _outQueue.append(bytes, count);
+    if (_outQueue.size() >= kFlushThreshold) {
+        flushOutput();
+    } else if (!_flushTimer.isActive()) {
+        _flushTimer.start();
+    }
+}
+
+void ConsoleTextView::flushOutput() {
+    _flushTimer.stop();
+    if (_outQueue.isEmpty()) return;
+    // One character per byte, every byte value defined.
+    const QString text = QString::fromLatin1(_outQueue);
+    _outQueue.clear();
+    appendString(text, *_outQueueStyle);
+}
+
+void ConsoleTextView::drainPipes() {
+    for (int fd : {_out, _err}) {
+        if (fd < 0) continue;
+        const QTextCharFormat* style = fd == _out ? &_outAttr : &_errAttr;
+        char buffer[kReadChunk];
+        ssize_t n;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+            if (n > 0) queueOutput(buffer, static_cast<int>(n), style);
+        }
+    }
+    flushOutput();
+}
+
+void ConsoleTextView::writeInput(const QByteArray& bytes) {
+    _inQueue.append(bytes);
+    flushInputQueue();
+}
+
+void ConsoleTextView::flushInputQueue() {
+    while (!_inQueue.isEmpty() && _in >= 0) {
+        ssize_t n = write(_in, _inQueue.constData(), static_cast<size_t>(_inQueue.size()));
+        if (n > 0) {
+            _inQueue.remove(0, static_cast<int>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            _inNotifier->setEnabled(true);
+            return;
+        } else {
+            _inQueue.clear();
+        }
+    }
+    if (_inNotifier) _inNotifier->setEnabled(false);
+}

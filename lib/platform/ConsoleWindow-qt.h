@@ -1,0 +1,17 @@
+#ifndef TARVO_PLATFORM_CONSOLEWINDOW_QT_H
+#define TARVO_PLATFORM_CONSOLEWINDOW_QT_H
+
+#include <QMainWindow>
+
+/// The console's top-level window: titled, resizable, without a way to close it.
+class ConsoleWindow : public QMainWindow {
+public:
+    ConsoleWindow();
+    /// Sets the frame, title bar included, to a rectangle with bottom-left (x, y), y upwards.
+    void setFrameFromBottomLeft(int x, int y, int width, int height);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+#endif

@@ -1,13 +1,12 @@
 #include "ConsoleMenus-qt.h"
 
 #include "ConsoleTextView-qt.h"
+#include "ConsoleWindow-qt.h"
 #include "Glue-qt.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-
-QMenuBar* gMenuBar = nullptr;
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <functional>
 
 class QMenu;
-class QMenuBar;
 
 /// One entry of a menu description; a null title stands for a separator.
 struct menuitem {
@@ -20,8 +19,5 @@ QMenu* CreateMenuWithItems(const QString& title, const menuitem* items, int coun
 
 /// Builds the console's menu bar (application menu and Edit menu) into gMenuBar.
 void CreateMenus();
-
-/// The menu bar built by CreateMenus, handed to the console window.
-extern QMenuBar* gMenuBar;
 
 #endif

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+ConsoleTextView* gConsoleView = nullptr;
+
 namespace {
 
 bool isEditingKey(QKeyEvent* event) {
@@ -26,6 +28,8 @@ bool isEditingKey(QKeyEvent* event) {
     for (QKeySequence::StandardKey key : editingKeys) {
         if (event->matches(key)) return true;
     }
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll)) return false;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
     const QString text = event->text();
     return !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'));
 }

@@ -1,6 +1,5 @@
 #include "ConsoleWindow-qt.h"
 
-#include "ConsoleMenus-qt.h"
 #include "ConsoleTextView-qt.h"
 
 #include <QCloseEvent>
@@ -9,6 +8,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+
+QMenuBar* gMenuBar = nullptr;
 
 namespace {
 

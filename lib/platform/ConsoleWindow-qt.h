@@ -3,6 +3,8 @@
 
 #include <QMainWindow>
 
+class QMenuBar;
+
 /// The console's top-level window: titled, resizable, without a way to close it.
 class ConsoleWindow : public QMainWindow {
 public:
@@ -13,5 +15,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
 };
+
+/// The menu bar built by CreateMenus, handed to the console window when it is made.
+extern QMenuBar* gMenuBar;
 
 #endif

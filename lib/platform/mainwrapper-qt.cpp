@@ -27,8 +27,6 @@
 #include <thread>
 #include <unistd.h>
 
-ConsoleTextView* gConsoleView = nullptr;
-
 namespace {
 
 int terminalStderr = -1;

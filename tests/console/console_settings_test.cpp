@@ -1,0 +1,101 @@
+// Console settings: the font description's point size, the size rounding,
+// and the properties reaching the console window on its own thread.
+#include "console.h"
+#include "private/consoleprops.h"
+
+#include "platform/ConsoleTextView-qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+#include <thread>
+
+// The library's console frame needs a program body to link.
+int Main() {
+    return 0;
+}
+
+namespace {
+
+class ConsoleSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pointSize = 18;
+        pixelWidth = 600;
+        pixelHeight = 300;
+    }
+};
+
+struct FontCase {
+    const char* description;
+    int pointSize;
+};
+
+class ConsoleFontTest : public ConsoleSettingsTest, public ::testing::WithParamInterface<FontCase> {};
+
+TEST_P(ConsoleFontTest, takesThePointSizeRightAfterTheFirstHyphen) {
+    setConsoleFont(GetParam().description);
+    EXPECT_EQ(pointSize, GetParam().pointSize) << GetParam().description;
+    EXPECT_EQ(pixelWidth, 600);
+    EXPECT_EQ(pixelHeight, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptions, ConsoleFontTest,
+                         ::testing::Values(FontCase{"Monaco-12", 12}, FontCase{"Monaco-12pt bold", 12},
+                                           FontCase{"Courier New- 14", 14}, FontCase{"Menlo--9", -9},
+                                           FontCase{"Menlo-+20", 20}, FontCase{"Menlo-Bold-12", 18},
+                                           FontCase{"-12", 18}, FontCase{"Monaco 12", 18}, FontCase{"", 18},
+                                           FontCase{"Monaco-", 18}));
+
+struct SizeCase {
+    double width, height;
+    int pixelWidth, pixelHeight;
+};
+
+class ConsoleSizeTest : public ConsoleSettingsTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(ConsoleSizeTest, addsAHalfAndTruncatesTowardZero) {
+    const SizeCase& c = GetParam();
+    setConsoleSize(c.width, c.height);
+    EXPECT_EQ(pixelWidth, c.pixelWidth);
+    EXPECT_EQ(pixelHeight, c.pixelHeight);
+    EXPECT_EQ(pointSize, 18);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ConsoleSizeTest,
+                         ::testing::Values(SizeCase{640.4, 479.5, 640, 480}, SizeCase{-0.7, 300, 0, 300},
+                                           SizeCase{-1.7, 0.49, -1, 0}, SizeCase{800, 600, 800, 600}));
+
+class LiveConsoleTest : public ConsoleSettingsTest {
+protected:
+    void SetUp() override {
+        ConsoleSettingsTest::SetUp();
+        gConsoleView = ConsoleTextView::createConsoleInWindow();
+        window.reset(gConsoleView->window());
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        gConsoleView = nullptr;
+    }
+    std::unique_ptr<QWidget> window;
+};
+
+TEST_F(LiveConsoleTest, settingsOnTheUiThreadApplyAtOnce) {
+    setConsoleFont("Monaco-30");
+    EXPECT_EQ(gConsoleView->font().pointSize(), 30);
+    EXPECT_EQ(gConsoleView->size(), QSize(600, 300));
+}
+
+TEST_F(LiveConsoleTest, settingsFromTheProgramThreadApplyOnTheUiThread) {
+    std::thread program([] { setConsoleSize(320.2, 200.6); });
+    program.join();
+    EXPECT_EQ(gConsoleView->size(), QSize(750, 300));
+    QTRY_COMPARE(gConsoleView->size(), QSize(320, 201));
+    EXPECT_EQ(gConsoleView->font().pointSize(), 18);
+}
+
+}  // namespace

@@ -1,6 +1,10 @@
 #include "tokenscanner.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <sstream>
 #include <streambuf>
 #include <utility>
@@ -27,8 +31,40 @@ constexpr CharTable makeTable(Pred pred) {
 constexpr CharTable kDigits = makeTable([](int ch) { return ch >= '0' && ch <= '9'; });
 constexpr CharTable kSpaces = makeTable([](int ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); });
 constexpr CharTable kLineBody = makeTable([](int ch) { return ch != '\n' && ch != '\r'; });
-constexpr CharTable kDoubleQuotedBody = makeTable([](int ch) { return ch != '"' && ch != '\\'; });
-constexpr CharTable kSingleQuotedBody = makeTable([](int ch) { return ch != '\'' && ch != '\\'; });
+
+/// A run of the characters marked in a table.
+struct TableRun {
+    const bool* table;
+
+    bool has(int ch) const { return table[ch]; }
+    const char* end(const char* p, const char* stop) const {
+        while (p != stop && table[static_cast<unsigned char>(*p)]) ++p;
+        return p;
+    }
+};
+
+/// The body of a quoted string up to its closing quote or a backslash.
+struct QuotedRun {
+    char quote;
+
+    bool has(int ch) const { return ch != static_cast<unsigned char>(quote) && ch != '\\'; }
+    const char* end(const char* p, const char* stop) const {
+        const uint64_t ones = 0x0101010101010101ULL;
+        const uint64_t highs = 0x8080808080808080ULL;
+        const uint64_t quotes = ones * static_cast<unsigned char>(quote);
+        const uint64_t backslashes = ones * uint64_t('\\');
+        while (stop - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            uint64_t a = word ^ quotes;
+            uint64_t b = word ^ backslashes;
+            if ((((a - ones) & ~a) | ((b - ones) & ~b)) & highs) break;
+            p += 8;
+        }
+        while (p != stop && has(static_cast<unsigned char>(*p))) ++p;
+        return p;
+    }
+};
 
 /// Reaches the get area of a stream buffer, which sbumpc itself works on.
 struct BufferAccess : std::streambuf {
@@ -49,6 +85,18 @@ std::streambuf* directBuffer(std::istream* input) {
 void markWordCharacters(bool* table, const std::string& extra) {
     for (int ch = 0; ch < 256; ch++) table[ch] = isLetter(ch) || isDigit(ch);
     for (char ch : extra) table[static_cast<unsigned char>(ch)] = true;
+}
+
+/// Builds a token from its first character and the buffered text [rest, stop);
+/// begin is where the first character lies in the buffer, or null.
+void appendToken(std::string& token, const char* begin, int first, const char* rest, const char* stop) {
+    if (begin != nullptr) {
+        token.assign(begin, std::size_t(stop - begin));
+        return;
+    }
+    token.reserve(std::size_t(stop - rest) + 1);
+    token.push_back(static_cast<char>(first));
+    token.append(rest, std::size_t(stop - rest));
 }
 
 int digitValue(char ch) {
@@ -83,6 +131,7 @@ TokenScanner::TokenScanner(std::string str)
       numbersScanned(false),
       stringsScanned(false) {
     markWordCharacters(wordCharTable, extraWordChars);
+    std::fill(std::begin(operatorStartTable), std::end(operatorStartTable), false);
     setInput(std::move(str));
 }
 
@@ -94,6 +143,7 @@ TokenScanner::TokenScanner(std::istream& infile)
       numbersScanned(false),
       stringsScanned(false) {
     markWordCharacters(wordCharTable, extraWordChars);
+    std::fill(std::begin(operatorStartTable), std::end(operatorStartTable), false);
     setInput(infile);
 }
 
@@ -152,37 +202,23 @@ bool TokenScanner::isWordCharacter(char ch) const {
 }
 
 void TokenScanner::addOperator(std::string op) {
+    if (!op.empty()) {
+        unsigned char first = static_cast<unsigned char>(op[0]);
+        operatorStartTable[first] = true;
+        if (isLetter(first)) operatorStartTable[first ^ 0x20] = true;
+    }
     operators.add(std::move(op));
 }
 
 std::string TokenScanner::nextToken() {
     if (!pushedTokens.isEmpty()) return pushedTokens.pop();
-    int ch;
-    while (true) {
-        if (whitespaceIgnored) skipSpaces();
-        ch = getChar();
-        if (ch != '/' || !commentsIgnored) break;
-        int second = getChar();
-        if (second == '/' || second == '*') {
-            skipComment(second);
-            continue;
-        }
-        saveChar(second);
-        break;
-    }
+    std::string token;
+    if (scanBufferedToken(token)) return token;
+    int ch = readTokenStart();
     if (ch < 0) return std::string();
-    if ((ch == '"' || ch == '\'') && stringsScanned) {
-        saveChar(ch);
-        return scanString();
-    }
-    if (isDigit(ch) && numbersScanned) {
-        saveChar(ch);
-        return scanNumber();
-    }
-    if (isWordCharacter(static_cast<char>(ch))) {
-        saveChar(ch);
-        return scanWord();
-    }
+    if ((ch == '"' || ch == '\'') && stringsScanned) return scanString(ch);
+    if (isDigit(ch) && numbersScanned) return scanNumber(ch);
+    if (isWordCharacter(static_cast<char>(ch))) return scanWord(ch);
     return scanOperator(ch);
 }
 
@@ -258,6 +294,68 @@ int TokenScanner::getPosition() const {
     return position - int(pushedTokens.peek().length());
 }
 
+// Reads a whole token straight from the stream's get area when it lies there in
+// full and needs none of the slower steps; false, with nothing read, otherwise.
+bool TokenScanner::scanBufferedToken(std::string& token) {
+    std::streambuf* buf = directBuffer(input);
+    if (buf == nullptr) return false;
+    const char* start = BufferAccess::next(buf);
+    const char* stop = BufferAccess::end(buf);
+    if (stop - start > kMaxChunk) return false;
+    const char* p = start;
+    const char* begin = nullptr;
+    int first;
+    if (pushedChars.isEmpty()) {
+        if (whitespaceIgnored) p = TableRun{kSpaces.has}.end(p, stop);
+        if (p == stop) return false;
+        begin = p;
+        first = static_cast<unsigned char>(*p++);
+    } else {
+        if (pushedChars.size() != 1) return false;
+        first = pushedChars.peek();
+        if (first < 0) return false;
+        if (whitespaceIgnored && isSpace(first)) {
+            p = TableRun{kSpaces.has}.end(p, stop);
+            if (p == stop) return false;
+            begin = p;
+            first = static_cast<unsigned char>(*p++);
+        }
+    }
+    const char* rest = p;
+    int terminator = -1;
+    if ((first == '"' || first == '\'') && stringsScanned) {
+        QuotedRun body{static_cast<char>(first)};
+        while (true) {
+            p = body.end(p, stop);
+            if (p == stop) return false;
+            if (*p == static_cast<char>(first)) break;
+            if (stop - p < 2) return false;
+            p += 2;
+        }
+        ++p;
+        appendToken(token, begin, first, rest, p);
+    } else {
+        bool endsAtTerminator = false;
+        if (isDigit(first) && numbersScanned) {
+            p = TableRun{kDigits.has}.end(p, stop);
+            if (p == stop || *p == '.' || *p == 'e' || *p == 'E') return false;
+            endsAtTerminator = true;
+        } else if (wordCharTable[first]) {
+            p = TableRun{wordCharTable}.end(p, stop);
+            if (p == stop) return false;
+            endsAtTerminator = true;
+        } else if ((first == '/' && commentsIgnored) || operatorStartTable[first]) {
+            return false;
+        }
+        appendToken(token, begin, first, rest, p);
+        if (endsAtTerminator) terminator = static_cast<unsigned char>(*p++);
+    }
+    if (!pushedChars.isEmpty()) pushedChars.pop();
+    BufferAccess::advance(buf, p - start);
+    if (terminator >= 0) saveChar(terminator);
+    return true;
+}
+
 int TokenScanner::getChar() {
     if (!pushedChars.isEmpty()) return pushedChars.pop();
     return readStreamChar();
@@ -267,14 +365,28 @@ void TokenScanner::saveChar(int ch) {
     pushedChars.push(ch);
 }
 
-void TokenScanner::skipSpaces() {
-    int ch = readRun(nullptr, kSpaces.has);
-    if (ch >= 0) saveChar(ch);
+// Skips space characters and returns the first other one, or -1 at end of input.
+int TokenScanner::skipSpaces() {
+    return readRun(nullptr, TableRun{kSpaces.has});
+}
+
+// The first character of the next token, after any skipped spaces and comments.
+int TokenScanner::readTokenStart() {
+    while (true) {
+        int ch = whitespaceIgnored ? skipSpaces() : getChar();
+        if (ch != '/' || !commentsIgnored) return ch;
+        int second = getChar();
+        if (second != '/' && second != '*') {
+            saveChar(second);
+            return ch;
+        }
+        skipComment(second);
+    }
 }
 
 void TokenScanner::skipComment(int kind) {
     if (kind == '/') {
-        readRun(nullptr, kLineBody.has);
+        readRun(nullptr, TableRun{kLineBody.has});
         return;
     }
     int previous = -1;
@@ -285,21 +397,20 @@ void TokenScanner::skipComment(int kind) {
     }
 }
 
-std::string TokenScanner::scanWord() {
-    std::string token;
-    int ch = readRun(&token, wordCharTable);
+std::string TokenScanner::scanWord(int first) {
+    std::string token(1, static_cast<char>(first));
+    int ch = readRun(&token, TableRun{wordCharTable});
     if (ch >= 0) saveChar(ch);
     return token;
 }
 
-std::string TokenScanner::scanNumber() {
-    int ch = getChar();
-    if (!isDigit(ch)) error("Internal error: illegal call to scanNumber");
-    std::string token(1, static_cast<char>(ch));
-    ch = readRun(&token, kDigits.has);
+std::string TokenScanner::scanNumber(int first) {
+    if (!isDigit(first)) error("Internal error: illegal call to scanNumber");
+    std::string token(1, static_cast<char>(first));
+    int ch = readRun(&token, TableRun{kDigits.has});
     if (ch == '.') {
         token.push_back('.');
-        ch = readRun(&token, kDigits.has);
+        ch = readRun(&token, TableRun{kDigits.has});
     }
     if (ch == 'e' || ch == 'E') {
         token.push_back(static_cast<char>(ch));
@@ -317,17 +428,16 @@ std::string TokenScanner::scanNumber() {
         }
         if (isDigit(ch)) {
             token.push_back(static_cast<char>(ch));
-            ch = readRun(&token, kDigits.has);
+            ch = readRun(&token, TableRun{kDigits.has});
         }
     }
     saveChar(ch);
     return token;
 }
 
-std::string TokenScanner::scanString() {
-    int quote = getChar();
-    const bool* body = quote == '"' ? kDoubleQuotedBody.has : kSingleQuotedBody.has;
+std::string TokenScanner::scanString(int quote) {
     std::string token(1, static_cast<char>(quote));
+    QuotedRun body{static_cast<char>(quote)};
     while (true) {
         int ch = readRun(&token, body);
         if (ch < 0) error("TokenScanner found unterminated string");
@@ -341,9 +451,9 @@ std::string TokenScanner::scanString() {
     return token;
 }
 
-std::string TokenScanner::scanOperator(int ch) {
-    std::string op(1, static_cast<char>(ch));
-    if (operators.isEmpty()) return op;
+std::string TokenScanner::scanOperator(int first) {
+    std::string op(1, static_cast<char>(first));
+    if (!operatorStartTable[first]) return op;
     while (operators.containsPrefix(op)) {
         int next = getChar();
         if (next < 0) break;
@@ -367,12 +477,13 @@ int TokenScanner::readStreamChar() {
     return input->get();
 }
 
-// Appends to token (unless null) the characters marked in inRun and returns the
-// first one that is not, read and not handed back, or -1 at end of input.
-int TokenScanner::readRun(std::string* token, const bool* inRun) {
+// Appends to token (unless null) the characters of the run and returns the first
+// one that is not in it, read and not handed back, or -1 at end of input.
+template <typename Run>
+int TokenScanner::readRun(std::string* token, Run run) {
     while (!pushedChars.isEmpty()) {
         int ch = pushedChars.pop();
-        if (ch < 0 || ch > 255 || !inRun[ch]) return ch;
+        if (ch < 0 || ch > 255 || !run.has(ch)) return ch;
         if (token != nullptr) token->push_back(static_cast<char>(ch));
     }
     while (true) {
@@ -381,14 +492,13 @@ int TokenScanner::readRun(std::string* token, const bool* inRun) {
         const char* stop = buf != nullptr ? BufferAccess::end(buf) : nullptr;
         if (start == stop) {
             int ch = input->get();
-            if (ch < 0 || !inRun[ch]) return ch;
+            if (ch < 0 || !run.has(ch)) return ch;
             if (token != nullptr) token->push_back(static_cast<char>(ch));
             continue;
         }
         if (stop - start > kMaxChunk) stop = start + kMaxChunk;
-        const char* p = start;
-        while (p != stop && inRun[static_cast<unsigned char>(*p)]) ++p;
-        if (token != nullptr) token->append(start, p);
+        const char* p = run.end(start, stop);
+        if (token != nullptr) token->append(start, std::size_t(p - start));
         if (p != stop) {
             BufferAccess::advance(buf, p - start + 1);
             return static_cast<unsigned char>(*p);

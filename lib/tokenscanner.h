@@ -78,17 +78,21 @@ private:
     Stack<std::string> pushedTokens;
     Lexicon operators;
     bool wordCharTable[256];
+    bool operatorStartTable[256];
 
+    bool scanBufferedToken(std::string& token);
     int getChar();
     void saveChar(int ch);
-    void skipSpaces();
-    std::string scanWord();
-    std::string scanNumber();
-    std::string scanString();
-    std::string scanOperator(int ch);
+    int skipSpaces();
+    int readTokenStart();
     void skipComment(int kind);
+    std::string scanWord(int first);
+    std::string scanNumber(int first);
+    std::string scanString(int quote);
+    std::string scanOperator(int first);
     int readStreamChar();
-    int readRun(std::string* token, const bool* inRun);
+    template <typename Run>
+    int readRun(std::string* token, Run run);
     void releaseInput();
 };
 

@@ -90,6 +90,19 @@ TEST_P(StreamState, StreamStandsWhereCharacterReadsLeaveIt) {
     }
 }
 
+TEST_P(StreamState, ShortTokensConsumeTheirTerminator) {
+    SourceHolder holder(GetParam(), "a,7]\"s\"x y");
+    TokenScanner scanner;
+    scanner.scanNumbers();
+    scanner.scanStrings();
+    holder.attach(scanner);
+    const std::pair<const char*, int> expected[] = {{"a", 2}, {",", 2}, {"7", 4}, {"]", 4}, {"\"s\"", 7}, {"x", 9}};
+    for (const auto& step : expected) {
+        EXPECT_EQ(scanner.nextToken(), step.first);
+        EXPECT_EQ(scanner.getPosition(), step.second) << "after " << step.first;
+    }
+}
+
 TEST_P(StreamState, EndOfInputSetsEofAndFailAndPositionMinusOne) {
     SourceHolder holder(GetParam(), "ab");
     TokenScanner scanner;

@@ -1,0 +1,170 @@
+// Tokens/s and MB/s of TokenScanner over about 10 MB of generated JSON-like text,
+// with the options the document reader uses.
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include "tokenscanner.h"
+
+namespace {
+
+uint64_t seed = 0x9E3779B97F4A7C15ULL;
+
+uint32_t nextRandom(uint32_t bound) {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return static_cast<uint32_t>(seed % bound);
+}
+
+const char* const kWords[] = {"alpha", "beta", "gamma", "name", "value", "id", "a \\\"quoted\\\" key", "x"};
+
+void appendString(std::string& out, int words) {
+    out.push_back('"');
+    for (int i = 0; i < words; i++) {
+        if (i > 0) out.push_back(' ');
+        out += kWords[nextRandom(sizeof kWords / sizeof kWords[0])];
+    }
+    out.push_back('"');
+}
+
+void appendValue(std::string& out, int depth) {
+    if (depth <= 0 || nextRandom(3) == 0) {
+        switch (nextRandom(5)) {
+            case 0: out += std::to_string(nextRandom(100)); break;
+            case 1: out += std::to_string(nextRandom(2000000000)); break;
+            case 2: out += nextRandom(2) ? "true" : "false"; break;
+            case 3: appendString(out, 10 + nextRandom(30)); break;
+            default: appendString(out, 1); break;
+        }
+        return;
+    }
+    bool isArray = nextRandom(2) == 0;
+    int n = nextRandom(8);
+    out += isArray ? "[" : "{ ";
+    for (int i = 0; i < n; i++) {
+        if (i > 0) out += nextRandom(2) ? ", " : ",\n  ";
+        if (!isArray) {
+            appendString(out, 1 + nextRandom(2));
+            out += " : ";
+        }
+        appendValue(out, depth - 1);
+    }
+    out += isArray ? "]" : " }";
+}
+
+const std::string& sampleText() {
+    static const std::string text = [] {
+        std::string out;
+        while (out.size() < 10 * 1000 * 1000) {
+            appendValue(out, 5);
+            out.push_back('\n');
+        }
+        return out;
+    }();
+    return text;
+}
+
+const std::string& sampleFile() {
+    static const std::string path = [] {
+        std::string name = "/tmp/scanner_bench_" + std::to_string(getpid()) + ".txt";
+        std::ofstream out(name, std::ios::binary);
+        out << sampleText();
+        return name;
+    }();
+    return path;
+}
+
+void configureForJson(TokenScanner& scanner) {
+    scanner.ignoreWhitespace();
+    scanner.scanNumbers();
+    scanner.scanStrings();
+}
+
+int64_t drain(TokenScanner& scanner) {
+    int64_t tokens = 0;
+    while (true) {
+        std::string token = scanner.nextToken();
+        if (token.empty()) break;
+        benchmark::DoNotOptimize(token.data());
+        tokens++;
+    }
+    return tokens;
+}
+
+void report(benchmark::State& state, int64_t tokens) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sampleText().size()));
+    state.counters["tokens"] = benchmark::Counter(double(tokens), benchmark::Counter::kIsRate);
+}
+
+void BM_JsonFromFileStream(benchmark::State& state) {
+    const std::string& path = sampleFile();
+    int64_t tokens = 0;
+    for (auto _ : state) {
+        std::ifstream input(path, std::ios::binary);
+        TokenScanner scanner;
+        configureForJson(scanner);
+        scanner.setInput(input);
+        tokens += drain(scanner);
+    }
+    report(state, tokens);
+}
+
+void BM_JsonFromOwnedString(benchmark::State& state) {
+    const std::string& text = sampleText();
+    int64_t tokens = 0;
+    for (auto _ : state) {
+        TokenScanner scanner;
+        configureForJson(scanner);
+        scanner.setInput(text);
+        tokens += drain(scanner);
+    }
+    report(state, tokens);
+}
+
+void BM_JsonWithLookAhead(benchmark::State& state) {
+    const std::string& path = sampleFile();
+    int64_t tokens = 0;
+    for (auto _ : state) {
+        std::ifstream input(path, std::ios::binary);
+        TokenScanner scanner(input);
+        configureForJson(scanner);
+        while (scanner.hasMoreTokens()) {
+            benchmark::DoNotOptimize(scanner.nextToken().data());
+            tokens++;
+        }
+    }
+    report(state, tokens);
+}
+
+void BM_JsonWithOperators(benchmark::State& state) {
+    const std::string& path = sampleFile();
+    int64_t tokens = 0;
+    for (auto _ : state) {
+        std::ifstream input(path, std::ios::binary);
+        TokenScanner scanner(input);
+        configureForJson(scanner);
+        scanner.ignoreComments();
+        for (const char* op : {"<=", ">=", "==", "!=", "->", "::", "..."}) scanner.addOperator(op);
+        tokens += drain(scanner);
+    }
+    report(state, tokens);
+}
+
+BENCHMARK(BM_JsonFromFileStream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonFromOwnedString)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonWithLookAhead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonWithOperators)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::remove(sampleFile().c_str());
+    return 0;
+}

@@ -12,9 +12,9 @@
 
 namespace {
 
-bool isDigit(int ch) { return ch >= '0' && ch <= '9'; }
-bool isSpace(int ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
-bool isLetter(int ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+constexpr bool isDigit(int ch) { return ch >= '0' && ch <= '9'; }
+constexpr bool isSpace(int ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+constexpr bool isLetter(int ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 
 /// A 256-entry membership table over byte values.
 struct CharTable {
@@ -28,8 +28,8 @@ constexpr CharTable makeTable(Pred pred) {
     return table;
 }
 
-constexpr CharTable kDigits = makeTable([](int ch) { return ch >= '0' && ch <= '9'; });
-constexpr CharTable kSpaces = makeTable([](int ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); });
+constexpr CharTable kDigits = makeTable(isDigit);
+constexpr CharTable kSpaces = makeTable(isSpace);
 constexpr CharTable kLineBody = makeTable([](int ch) { return ch != '\n' && ch != '\r'; });
 
 /// A run of the characters marked in a table.
@@ -76,7 +76,7 @@ struct BufferAccess : std::streambuf {
 /// Longest stretch handed to gbump at once.
 constexpr std::ptrdiff_t kMaxChunk = 1 << 30;
 
-/// The stream's buffer when reading its get area directly is the same as calling get().
+/// The stream's buffer when taking characters from its get area does what get() would, else null.
 std::streambuf* directBuffer(std::istream* input) {
     if (input->rdstate() != 0 || input->tie() != nullptr) return nullptr;
     return input->rdbuf();
@@ -89,7 +89,7 @@ void markWordCharacters(bool* table, const std::string& extra) {
 
 /// Builds a token from its first character and the buffered text [rest, stop);
 /// begin is where the first character lies in the buffer, or null.
-void appendToken(std::string& token, const char* begin, int first, const char* rest, const char* stop) {
+void buildToken(std::string& token, const char* begin, int first, const char* rest, const char* stop) {
     if (begin != nullptr) {
         token.assign(begin, std::size_t(stop - begin));
         return;
@@ -333,7 +333,7 @@ bool TokenScanner::scanBufferedToken(std::string& token) {
             p += 2;
         }
         ++p;
-        appendToken(token, begin, first, rest, p);
+        buildToken(token, begin, first, rest, p);
     } else {
         bool endsAtTerminator = false;
         if (isDigit(first) && numbersScanned) {
@@ -347,7 +347,7 @@ bool TokenScanner::scanBufferedToken(std::string& token) {
         } else if ((first == '/' && commentsIgnored) || operatorStartTable[first]) {
             return false;
         }
-        appendToken(token, begin, first, rest, p);
+        buildToken(token, begin, first, rest, p);
         if (endsAtTerminator) terminator = static_cast<unsigned char>(*p++);
     }
     if (!pushedChars.isEmpty()) pushedChars.pop();

@@ -47,7 +47,7 @@ std::vector<Step> observe(Source source, const std::string& text, int options, b
 }
 
 std::string randomText(uint32_t& seed, int length) {
-    static const std::string alphabet = std::string("ab_1290 .eE+-'\"\\/*\n\t,:[]{}<=x\xC3\xA9", 33) + '\0';
+    static const std::string alphabet = std::string("ab_1290 .eE+-'\"\\/*\n\t,:[]{}<=x\xC3\xA9") + '\0';
     std::string text;
     for (int i = 0; i < length; i++) {
         seed = seed * 1664525u + 1013904223u;

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The console window under a private X server, driven with xdotool: prompts,
+# typed input, colours, the closing RETURN, Ctrl+Q while reading, quillet's
+# messages, and the terminal run when no window system can be reached.
+set -euo pipefail
+echo_program=$(realpath "$1")
+quillet=$(realpath "$2")
+quillet_data=$(realpath "$3")
+here=$(dirname "$(realpath "$0")")
+source "$here/xvfb.sh"
+source "$here/bands.sh"
+
+work=$(mktemp -d)
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export HOME="$work"  # no .consoleFont
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY NOCONSOLE
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+launch() {  # launch PROGRAM: runs it from / and waits for its console window
+  (cd / && exec "$1" >"$work/terminal.out" 2>"$work/terminal.err") &
+  app_pid=$!
+  window=""
+  for _ in $(seq 1 100); do
+    window=$(xdotool search --onlyvisible --name "^Console Window$" 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && return 0
+    sleep 0.1
+  done
+  fail "no console window appeared"; return 1
+}
+
+wait_for_bands() {  # wait_for_bands EXPECTED: polls window shots until the lines match
+  local got=""
+  for _ in $(seq 1 40); do
+    import -window "$window" "$work/shot.png" 2>/dev/null && got=$(bands "$work/shot.png")
+    [ "$got" = "$1" ] && return 0
+    sleep 0.25
+  done
+  fail "window lines '$got', expected '$1'"; return 1
+}
+
+wait_for_exit() {  # wait_for_exit SECONDS: the program's exit status, or fails
+  for _ in $(seq 1 $(($1 * 10))); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      local status=0
+      wait "$app_pid" || status=$?
+      app_pid=""
+      echo "$status"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "running"
+}
+
+start_xvfb
+
+# The menu bar is the first line ("o"); then prompt, typed input in blue,
+# standard output in black and standard error in red, and the closing prompt.
+launch "$echo_program"
+wait_for_bands "o o"
+xdotool type --delay 30 "Ann"
+xdotool key Return
+wait_for_bands "o ob o r o"
+xdotool type --delay 30 "Bob"
+xdotool key Return
+wait_for_bands "o ob o r ob o r o"
+cp "$work/shot.png" "$work/echo.png"
+xdotool key Return
+status=$(wait_for_exit 10)
+[ "$status" = 0 ] || fail "RETURN after the closing prompt: status $status, expected 0"
+grep -q "out:" "$work/terminal.out" && fail "program output leaked to the terminal"
+
+# Ctrl+Q ends a program that is still waiting for input.
+launch "$echo_program"
+wait_for_bands "o o"
+xdotool key ctrl+q
+status=$(wait_for_exit 5)
+[ "$status" = 0 ] || fail "Ctrl+Q while reading: status $status, expected 0"
+
+# quillet finds its data next to the program and shows every message in black.
+mkdir "$work/app"
+cp "$quillet" "$quillet_data" "$work/app/"
+expected_lines=$(cd "$work/app" && env -u DISPLAY ./quillet | grep -c .)
+expected="o"
+for _ in $(seq 1 $((expected_lines + 1))); do expected="$expected o"; done
+launch "$work/app/quillet"
+wait_for_bands "$expected"
+xdotool key Return
+status=$(wait_for_exit 10)
+[ "$status" = 0 ] || fail "quillet: status $status, expected 0"
+
+stop_xvfb
+
+# Without a window system the program runs in the terminal.
+out=$(cd / && printf 'Zed\nYo\n' | env -u DISPLAY "$echo_program" 2>"$work/fallback.err") || fail "terminal run failed"
+[ "$out" = "Your name? out:Zed
+Again? out:Yo" ] || fail "terminal run printed '$out'"
+[ "$(cat "$work/fallback.err")" = "err:Zed
+err:Yo" ] || fail "terminal run wrote '$(cat "$work/fallback.err")' to standard error"
+
+[ "$failures" = 0 ] && echo "console window: all checks passed"
+exit "$failures"

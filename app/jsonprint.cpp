@@ -4,11 +4,13 @@
 
 #include <charconv>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using Dictionary = Map<std::string, JSONElement*>;
+using Entry = std::pair<const std::string*, const JSONElement*>;
 
 void appendInteger(std::string& out, int n) {
     char digits[16];
@@ -16,104 +18,120 @@ void appendInteger(std::string& out, int n) {
     out.append(digits, result.ptr);
 }
 
-/// An array or dictionary whose members are being printed.
+/// An array or dictionary whose members are being printed. A dictionary's
+/// entries, in key order, sit in the shared entry stack from firstEntry on.
 struct PrintFrame {
     const JSONElement* element;
-    int index;
+    int next;
+    size_t firstEntry;
+};
+
+class Printer {
+public:
+    explicit Printer(std::string& out) : out(out) {}
+
+    void print(const JSONElement* element) {
+        while (true) {
+            open(element);
+            element = nextMember();
+            if (element == nullptr) return;
+        }
+    }
+
+private:
+    std::string& out;
+    std::vector<PrintFrame> frames;
+    std::vector<Entry> entries;
+
+    // Prints a scalar, or the opening of a container and a frame for it.
+    void open(const JSONElement* element) {
+        switch (element->type) {
+        case JSONInteger:
+            appendInteger(out, element->value.intValue);
+            break;
+        case JSONString:
+            out += *element->value.stringValue;
+            break;
+        case JSONBoolean:
+            out += element->value.boolValue ? "true" : "false";
+            break;
+        case JSONArray:
+            out.push_back('[');
+            frames.push_back({element, 0, 0});
+            break;
+        case JSONDictionary:
+            out.push_back('{');
+            frames.push_back({element, 0, entries.size()});
+            element->value.dictionaryValue->mapAll(
+                [this](const std::string& key, JSONElement* value) { entries.emplace_back(&key, value); });
+            break;
+        }
+    }
+
+    // The next member to print, after its separator and key; closes the
+    // containers that are done. Null when the whole value is printed.
+    const JSONElement* nextMember() {
+        while (!frames.empty()) {
+            PrintFrame& frame = frames.back();
+            if (frame.element->type == JSONArray) {
+                const Vector<JSONElement*>& array = *frame.element->value.arrayValue;
+                if (frame.next < array.size()) {
+                    if (frame.next > 0) out.push_back(',');
+                    return array[frame.next++];
+                }
+                out.push_back(']');
+            } else {
+                size_t index = frame.firstEntry + static_cast<size_t>(frame.next);
+                if (index < entries.size()) {
+                    if (frame.next++ > 0) out.push_back(',');
+                    out += *entries[index].first;
+                    out.push_back(':');
+                    return entries[index].second;
+                }
+                out.push_back('}');
+                entries.resize(frame.firstEntry);
+            }
+            frames.pop_back();
+        }
+        return nullptr;
+    }
 };
 
 }  // namespace
 
 void prettyPrintJSON(const JSONElement* element, std::string& out) {
-    std::vector<PrintFrame> frames;
-    std::vector<Dictionary::iterator> keys;
-    while (true) {
-        // Print element; containers open a frame and print their members below.
-        if (element != nullptr) {
-            switch (element->type) {
-            case JSONInteger:
-                appendInteger(out, element->value.intValue);
-                break;
-            case JSONString:
-                out += *element->value.stringValue;
-                break;
-            case JSONBoolean:
-                out += element->value.boolValue ? "true" : "false";
-                break;
-            case JSONArray:
-                out.push_back('[');
-                frames.push_back({element, 0});
-                break;
-            case JSONDictionary:
-                out.push_back('{');
-                frames.push_back({element, 0});
-                keys.push_back(element->value.dictionaryValue->begin());
-                break;
-            }
-        }
-        element = nullptr;
-        // Find the next member to print, closing finished containers.
-        while (element == nullptr && !frames.empty()) {
-            PrintFrame& frame = frames.back();
-            if (frame.element->type == JSONArray) {
-                const Vector<JSONElement*>& array = *frame.element->value.arrayValue;
-                if (frame.index < array.size()) {
-                    if (frame.index > 0) out.push_back(',');
-                    element = array.get(frame.index++);
-                    if (element == nullptr) continue;
-                    break;
-                }
-                out.push_back(']');
-            } else {
-                const Dictionary& dictionary = *frame.element->value.dictionaryValue;
-                Dictionary::iterator& it = keys.back();
-                if (frame.index < dictionary.size()) {
-                    if (frame.index++ > 0) out.push_back(',');
-                    const std::string& key = *it;
-                    out += key;
-                    out.push_back(':');
-                    element = dictionary.get(key);
-                    ++it;
-                    if (element == nullptr) continue;
-                    break;
-                }
-                out.push_back('}');
-                keys.pop_back();
-            }
-            frames.pop_back();
-        }
-        if (element == nullptr) return;
-    }
+    if (element == nullptr) return;
+    Printer printer(out);
+    printer.print(element);
 }
 
 void disposeJSON(JSONElement* element) {
     std::vector<JSONElement*> pending;
-    while (element != nullptr) {
-        switch (element->type) {
-        case JSONString:
-            delete element->value.stringValue;
-            break;
-        case JSONArray: {
-            Vector<JSONElement*>* array = element->value.arrayValue;
-            for (int i = 0; i < array->size(); i++) pending.push_back(array->get(i));
-            delete array;
-            break;
+    while (true) {
+        if (element != nullptr) {
+            switch (element->type) {
+            case JSONString:
+                delete element->value.stringValue;
+                break;
+            case JSONArray: {
+                Vector<JSONElement*>* array = element->value.arrayValue;
+                for (int i = 0; i < array->size(); i++) pending.push_back((*array)[i]);
+                delete array;
+                break;
+            }
+            case JSONDictionary: {
+                Dictionary* dictionary = element->value.dictionaryValue;
+                dictionary->mapAll([&pending](const std::string&, JSONElement* value) { pending.push_back(value); });
+                delete dictionary;
+                break;
+            }
+            default:
+                break;
+            }
+            delete element;
         }
-        case JSONDictionary: {
-            Dictionary* dictionary = element->value.dictionaryValue;
-            Dictionary::iterator it = dictionary->begin();
-            for (int i = 0; i < dictionary->size(); i++, ++it) pending.push_back(dictionary->get(*it));
-            delete dictionary;
-            break;
-        }
-        default:
-            break;
-        }
-        delete element;
-        element = nullptr;
-        while (element == nullptr && !pending.empty()) {
-            element = pending.back();
-            pending.pop_back();
-        }
+        if (pending.empty()) return;
+        element = pending.back();
+        pending.pop_back();
     }
 }

@@ -39,6 +39,10 @@ public:
     /// The iterator past the largest key.
     iterator end() const;
 
+    /// Calls fn(key, value) for every entry in ascending key order.
+    template <typename Function>
+    void mapAll(Function fn) const;
+
 #include "private/mappriv.h"
 };
 

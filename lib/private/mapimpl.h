@@ -193,6 +193,21 @@ void Map<KeyType, ValueType>::rotateRight(BSTNode*& t) {
 }
 
 template <typename KeyType, typename ValueType>
+template <typename Function>
+void Map<KeyType, ValueType>::mapAll(Function fn) const {
+    mapTree(root, fn);
+}
+
+template <typename KeyType, typename ValueType>
+template <typename Function>
+void Map<KeyType, ValueType>::mapTree(const BSTNode* node, Function& fn) {
+    for (; node != nullptr; node = node->right) {
+        mapTree(node->left, fn);
+        fn(node->key, node->value);
+    }
+}
+
+template <typename KeyType, typename ValueType>
 void Map<KeyType, ValueType>::deleteTree(BSTNode* node) {
     if (node == nullptr) return;
     deleteTree(node->left);

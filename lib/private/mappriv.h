@@ -44,6 +44,8 @@ private:
     void rotateLeft(BSTNode*& t);
     void rotateRight(BSTNode*& t);
     void deleteTree(BSTNode* node);
+    template <typename Function>
+    static void mapTree(const BSTNode* node, Function& fn);
     BSTNode* copyTree(BSTNode* node);
     void copyInternalData(const Map& src);
 

@@ -189,6 +189,17 @@ TEST(Map, range_for_visits_keys_in_order) {
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }
 
+TEST(Map, mapAll_visits_entries_in_key_order) {
+    Map<int, int> m = mapOf({5, 3, 8, 1, 4, 7, 9, 2, 6});
+    std::vector<std::pair<int, int>> seen;
+    m.mapAll([&seen](const int& k, const int& v) { seen.emplace_back(k, v); });
+    std::vector<std::pair<int, int>> expected;
+    for (int k = 1; k <= 9; k++) expected.emplace_back(k, k * 10);
+    EXPECT_EQ(seen, expected);
+    Map<int, int> empty;
+    empty.mapAll([](const int&, const int&) { ADD_FAILURE() << "visited an empty map"; });
+}
+
 TEST(Map, copies_are_deep_and_keep_the_shape) {
     Map<int, int>* src = new Map<int, int>(mapOf({50, 30, 70, 20, 40, 35}));
     Map<int, int> copy(*src);

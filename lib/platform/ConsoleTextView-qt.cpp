@@ -70,7 +70,9 @@ void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& s
     doc->setUndoRedoEnabled(false);
     QTextCursor end(doc);
     end.movePosition(QTextCursor::End);
+    end.beginEditBlock();
     end.insertText(text, style);
+    end.endEditBlock();
     doc->setUndoRedoEnabled(true);
     setTextCursor(end);
     ensureCursorVisible();

@@ -10,9 +10,11 @@
 
 namespace {
 
+// A flood is shown in slices small enough to keep typing responsive.
 constexpr int kReadChunk = 1 << 16;
-constexpr int kReadBudget = 1 << 20;
-constexpr int kFlushThreshold = 4 << 20;
+constexpr int kReadBudget = 1 << 18;
+constexpr int kFlushThreshold = 1 << 18;
+constexpr int kPipeCapacity = 1 << 20;
 
 void setNonBlocking(int fd) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -25,6 +27,7 @@ void ConsoleTextView::setInputOutputError(int in, int out, int err) {
     _out = out;
     _err = err;
     for (int fd : {in, out, err}) setNonBlocking(fd);
+    for (int fd : {out, err}) fcntl(fd, F_SETPIPE_SZ, kPipeCapacity);
     _errNotifier = new QSocketNotifier(err, QSocketNotifier::Read, this);
     connect(_errNotifier, &QSocketNotifier::activated, this, [this] { readPipe(_err, &_errAttr); });
     _outNotifier = new QSocketNotifier(out, QSocketNotifier::Read, this);

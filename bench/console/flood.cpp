@@ -1,0 +1,46 @@
+// Writes the file named by FLOOD_FILE to standard output line by line. With
+// LATENCY_FILE set, a helper thread logs when each typed line arrives.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+double nowSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+void logTypedLines(const char* path) {
+    std::FILE* log = std::fopen(path, "w");
+    if (log == nullptr) return;
+    std::string line;
+    char c;
+    while (read(STDIN_FILENO, &c, 1) == 1) {
+        if (c != '\n') {
+            line.push_back(c);
+            continue;
+        }
+        std::fprintf(log, "%.6f %s\n", nowSeconds(), line.c_str());
+        std::fflush(log);
+        line.clear();
+    }
+}
+
+}  // namespace
+
+int Main() {
+    if (const char* latency = std::getenv("LATENCY_FILE")) std::thread(logTypedLines, latency).detach();
+    const char* path = std::getenv("FLOOD_FILE");
+    std::ifstream input(path ? path : "");
+    std::string line;
+    while (std::getline(input, line)) {
+        std::fputs(line.c_str(), stdout);
+        std::fputc('\n', stdout);
+    }
+    return 0;
+}

@@ -43,11 +43,11 @@ while kill -0 "$pid" 2>/dev/null; do
   sleep 0.05
 done
 wait "$pid" || true
-console_s=$(echo "$(now) - $start" | bc)
+console_s=$(awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }')
 
 start=$(now)
 /usr/bin/time -f "%M" -o "$work/xterm.mem" xterm -e cat "$work/lines.txt" 2>/dev/null
-xterm_s=$(echo "$(now) - $start" | bc)
+xterm_s=$(awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }')
 
 latency=$(awk 'NR == FNR { sent[$2] = $1; next } ($2 in sent) { d = ($1 - sent[$2]) * 1000; n++; s += d; if (d > m) m = d } END { if (n) printf "%d keys during the run: mean %.1f ms, max %.1f ms", n, s / n, m; else printf "no keys arrived" }' "$work/sent" "$work/arrived" 2>/dev/null || echo "no keys arrived")
 awk -v lines="$lines" -v bytes="$bytes" -v cs="$console_s" -v xs="$xterm_s" -v cm="$(cat "$work/console.mem")" -v xm="$(cat "$work/xterm.mem")" -v lat="$latency" 'BEGIN {

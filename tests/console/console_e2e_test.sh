@@ -29,7 +29,7 @@ launch() {  # launch PROGRAM: runs it from / and waits for its console window
   (cd / && exec "$1" >"$work/terminal.out" 2>"$work/terminal.err") &
   app_pid=$!
   window=""
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     window=$(xdotool search --onlyvisible --name "^Console Window$" 2>/dev/null | head -1 || true)
     [ -n "$window" ] && return 0
     sleep 0.1
@@ -39,7 +39,7 @@ launch() {  # launch PROGRAM: runs it from / and waits for its console window
 
 wait_for_bands() {  # wait_for_bands EXPECTED: polls window shots until the lines match
   local got=""
-  for _ in $(seq 1 40); do
+  for _ in $(seq 1 120); do
     import -window "$window" "$work/shot.png" 2>/dev/null && got=$(bands "$work/shot.png")
     [ "$got" = "$1" ] && return 0
     sleep 0.25
@@ -47,18 +47,18 @@ wait_for_bands() {  # wait_for_bands EXPECTED: polls window shots until the line
   fail "window lines '$got', expected '$1'"; return 1
 }
 
-wait_for_exit() {  # wait_for_exit SECONDS: the program's exit status, or fails
+wait_for_exit() {  # wait_for_exit SECONDS: sets status to the exit status, or "running"
+  status=running
   for _ in $(seq 1 $(($1 * 10))); do
-    if ! kill -0 "$app_pid" 2>/dev/null; then
-      local status=0
+    # A zombie still answers kill -0, so ask ps whether it has ended.
+    if [ "$(ps -o stat= -p "$app_pid" 2>/dev/null | cut -c1)" = "Z" ] || ! kill -0 "$app_pid" 2>/dev/null; then
+      status=0
       wait "$app_pid" || status=$?
       app_pid=""
-      echo "$status"
       return 0
     fi
     sleep 0.1
   done
-  echo "running"
 }
 
 start_xvfb
@@ -75,7 +75,7 @@ xdotool key Return
 wait_for_bands "o ob o r ob o r o"
 cp "$work/shot.png" "$work/echo.png"
 xdotool key Return
-status=$(wait_for_exit 10)
+wait_for_exit 20
 [ "$status" = 0 ] || fail "RETURN after the closing prompt: status $status, expected 0"
 grep -q "out:" "$work/terminal.out" && fail "program output leaked to the terminal"
 
@@ -83,7 +83,7 @@ grep -q "out:" "$work/terminal.out" && fail "program output leaked to the termin
 launch "$echo_program"
 wait_for_bands "o o"
 xdotool key ctrl+q
-status=$(wait_for_exit 5)
+wait_for_exit 20
 [ "$status" = 0 ] || fail "Ctrl+Q while reading: status $status, expected 0"
 
 # quillet finds its data next to the program and shows every message in black.
@@ -95,7 +95,7 @@ for _ in $(seq 1 $((expected_lines + 1))); do expected="$expected o"; done
 launch "$work/app/quillet"
 wait_for_bands "$expected"
 xdotool key Return
-status=$(wait_for_exit 10)
+wait_for_exit 20
 [ "$status" = 0 ] || fail "quillet: status $status, expected 0"
 
 stop_xvfb

@@ -123,28 +123,19 @@ char simpleEscape(char e) {
 
 TokenScanner::TokenScanner() : TokenScanner(std::string()) {}
 
-TokenScanner::TokenScanner(std::string str)
-    : input(nullptr),
-      ownsInput(false),
-      whitespaceIgnored(false),
-      commentsIgnored(false),
-      numbersScanned(false),
-      stringsScanned(false) {
-    markWordCharacters(wordCharTable, extraWordChars);
-    std::fill(std::begin(operatorStartTable), std::end(operatorStartTable), false);
+TokenScanner::TokenScanner(std::string str) {
+    resetCharacterTables();
     setInput(std::move(str));
 }
 
-TokenScanner::TokenScanner(std::istream& infile)
-    : input(nullptr),
-      ownsInput(false),
-      whitespaceIgnored(false),
-      commentsIgnored(false),
-      numbersScanned(false),
-      stringsScanned(false) {
+TokenScanner::TokenScanner(std::istream& infile) {
+    resetCharacterTables();
+    setInput(infile);
+}
+
+void TokenScanner::resetCharacterTables() {
     markWordCharacters(wordCharTable, extraWordChars);
     std::fill(std::begin(operatorStartTable), std::end(operatorStartTable), false);
-    setInput(infile);
 }
 
 TokenScanner::~TokenScanner() {

@@ -67,12 +67,12 @@ public:
 
 private:
     std::string inputText;
-    std::istream* input;
-    bool ownsInput;
-    bool whitespaceIgnored;
-    bool commentsIgnored;
-    bool numbersScanned;
-    bool stringsScanned;
+    std::istream* input = nullptr;
+    bool ownsInput = false;
+    bool whitespaceIgnored = false;
+    bool commentsIgnored = false;
+    bool numbersScanned = false;
+    bool stringsScanned = false;
     std::string extraWordChars;
     Stack<int> pushedChars;
     Stack<std::string> pushedTokens;
@@ -80,6 +80,7 @@ private:
     bool wordCharTable[256];
     bool operatorStartTable[256];
 
+    void resetCharacterTables();
     bool scanBufferedToken(std::string& token);
     int getChar();
     void saveChar(int ch);

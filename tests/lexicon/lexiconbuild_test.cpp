@@ -50,7 +50,7 @@ TEST(LexiconBuild, FileBytesFollowTheGraphFormat) {
 TEST(LexiconBuild, RefusesWordsOutsideItsContract) {
     const std::vector<std::string> cases[] = {{"b", "a"}, {"a", "a"}, {"A"}, {""}, {"a-b"}};
     for (const std::vector<std::string>& words : cases) {
-        EXPECT_NE(errorFrom([&] { buildGraph(words); }), "") << words.front();
+        EXPECT_NE(errorMessageOf([&] { buildGraph(words); }), "") << words.front();
     }
     EXPECT_TRUE(buildGraph({}).empty());
 }

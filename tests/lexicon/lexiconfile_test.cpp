@@ -95,11 +95,11 @@ TEST(LexiconFile, FailuresReportAndKeepTheLexicon) {
     std::string missing = scratchPath("missing.dat");
     Lexicon withWords;
     withWords.add("cow");
-    EXPECT_EQ(errorFrom([&] { withWords.addWordsFromFile(graph); }), "Binary files require an empty lexicon");
+    EXPECT_EQ(errorMessageOf([&] { withWords.addWordsFromFile(graph); }), "Binary files require an empty lexicon");
     EXPECT_EQ(wordsOf(withWords), std::vector<std::string>{"cow"});
-    EXPECT_EQ(errorFrom([&] { withWords.addWordsFromFile(missing); }), "Couldn't open lexicon file " + missing);
+    EXPECT_EQ(errorMessageOf([&] { withWords.addWordsFromFile(missing); }), "Couldn't open lexicon file " + missing);
     EXPECT_EQ(wordsOf(withWords), std::vector<std::string>{"cow"});
-    EXPECT_EQ(errorFrom([&] { Lexicon fromMissing(missing); }), "Couldn't open lexicon file " + missing);
+    EXPECT_EQ(errorMessageOf([&] { Lexicon fromMissing(missing); }), "Couldn't open lexicon file " + missing);
 }
 
 struct DamagedCase {
@@ -135,7 +135,7 @@ TEST(LexiconFile, DamagedGraphFilesAreRejectedAndTheOldGraphKept) {
     for (const DamagedCase& c : cases) {
         Lexicon lex(good);
         std::string path = writeScratchFile("damaged.dat", c.bytes);
-        EXPECT_EQ(errorFrom([&] { lex.addWordsFromFile(path); }), "Improperly formed lexicon file " + path)
+        EXPECT_EQ(errorMessageOf([&] { lex.addWordsFromFile(path); }), "Improperly formed lexicon file " + path)
             << c.what;
         EXPECT_EQ(wordsOf(lex), (std::vector<std::string>{"a", "ab", "b"})) << c.what;
         EXPECT_EQ(LexiconPeek::edgeCount(lex), 3) << c.what;

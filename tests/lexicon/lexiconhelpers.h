@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "error.h"
+#include "errorexpect.h"
 #include "lexicon.h"
 
 /// Test access to a lexicon's graph.
@@ -28,17 +29,5 @@ std::string compiledGraphFile(const std::vector<std::string>& words);
 
 /// Every word of lex, in iteration order.
 std::vector<std::string> wordsOf(const Lexicon& lex);
-
-/// The message of the ErrorException that fn throws, or "" when it throws none.
-template <typename Fn>
-std::string errorFrom(Fn fn) {
-    _errorsAreCatchable = true;
-    try {
-        fn();
-    } catch (const ErrorException& e) {
-        return e.getMessage();
-    }
-    return "";
-}
 
 #endif

@@ -1,4 +1,5 @@
 #include "error.h"
+#include "errorexpect.h"
 #include "strlib.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +13,6 @@ protected:
     void SetUp() override { _errorsAreCatchable = true; }
 };
 
-std::string failureOf(void (*convert)(const std::string&), const std::string& text) {
-    try {
-        convert(text);
-    } catch (ErrorException& ex) {
-        return ex.getMessage();
-    }
-    return "";
-}
-
 TEST_F(StrlibTest, stringToIntegerAcceptsWhatAStreamExtractionAccepts) {
     const struct { const char* text; int value; } cases[] = {
         {"42", 42}, {"  42 \n", 42}, {"0123", 123}, {"+7", 7}, {"-7", -7}, {"-0", 0},
@@ -33,11 +25,11 @@ TEST_F(StrlibTest, stringToIntegerRejectsWithTheTextQuoted) {
     const char* cases[] = {"12.5", "", "99999999999", "2147483648", "-2147483649", "0x10",
                            "+", "-", "- 5", "4 2", "abc", "1e3", "000000000000000000000000000000001x"};
     for (const char* text : cases) {
-        EXPECT_EQ(failureOf([](const std::string& s) { stringToInteger(s); }, text),
+        EXPECT_EQ(errorMessageOf([&] { stringToInteger(text); }),
                   "stringToInteger: Illegal integer format (" + std::string(text) + ")");
     }
     std::string withNul("4\0", 2);
-    EXPECT_EQ(failureOf([](const std::string& s) { stringToInteger(s); }, withNul),
+    EXPECT_EQ(errorMessageOf([&] { stringToInteger(withNul); }),
               "stringToInteger: Illegal integer format (" + withNul + ")");
 }
 
@@ -49,7 +41,7 @@ TEST_F(StrlibTest, stringToRealConvertsAndRejects) {
     EXPECT_DOUBLE_EQ(stringToReal("2.5e3"), 2500.0);
     EXPECT_DOUBLE_EQ(stringToReal(" -0.25 "), -0.25);
     for (const char* text : {"abc", "", "1e", "1.5x"}) {
-        EXPECT_EQ(failureOf([](const std::string& s) { stringToReal(s); }, text),
+        EXPECT_EQ(errorMessageOf([&] { stringToReal(text); }),
                   "stringToReal: Illegal floating-point format (" + std::string(text) + ")");
     }
 }

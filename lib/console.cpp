@@ -3,6 +3,8 @@
 #include "private/consolebridge.h"
 #include "private/consoleprops.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 int pointSize = 18;
@@ -15,8 +17,27 @@ void setConsoleFont(const std::string& font) {
     mmSetConsoleProps(pointSize, pixelWidth, pixelHeight);
 }
 
+namespace {
+
+// Adds 0.5 and truncates toward zero; sizes beyond int's range are clamped to it.
+int roundedSize(double size) {
+    double shifted = size + 0.5;
+    if (std::isnan(shifted)) return 0;
+    if (shifted >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (shifted <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(shifted);
+}
+
+}  // namespace
+
+std::string aboutVersionText() {
+    char text[64];
+    std::snprintf(text, sizeof text, "Info: Tarvo library built on %s", __DATE__);
+    return text;
+}
+
 void setConsoleSize(double width, double height) {
-    pixelWidth = static_cast<int>(width + 0.5);
-    pixelHeight = static_cast<int>(height + 0.5);
+    pixelWidth = roundedSize(width);
+    pixelHeight = roundedSize(height);
     mmSetConsoleProps(pointSize, pixelWidth, pixelHeight);
 }

@@ -8,6 +8,7 @@
 #include "console.h"
 #include "gwindow.h"
 #include "private/consolebridge.h"
+#include "private/consoleprops.h"
 #include "private/startuppriv.h"
 
 #include <QApplication>
@@ -106,7 +107,7 @@ void Glue::applicationWillTerminate() {
 
 void Glue::showAbout() {
     auto* panel = new QMessageBox(QMessageBox::Information, QStringLiteral("About Tarvo Project"),
-                                  QStringLiteral("Info: Tarvo library built on %1").arg(QStringLiteral(TARVO_BUILD_DATE)),
+                                  QString::fromStdString(aboutVersionText()),
                                   QMessageBox::Ok, gConsoleView ? gConsoleView->window() : nullptr);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->show();

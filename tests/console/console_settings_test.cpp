@@ -3,6 +3,10 @@
 #include "console.h"
 #include "private/consoleprops.h"
 
+#include <climits>
+#include <cmath>
+#include <regex>
+
 #include "platform/ConsoleTextView-qt.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +71,14 @@ TEST_P(ConsoleSizeTest, addsAHalfAndTruncatesTowardZero) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ConsoleSizeTest,
                          ::testing::Values(SizeCase{640.4, 479.5, 640, 480}, SizeCase{-0.7, 300, 0, 300},
-                                           SizeCase{-1.7, 0.49, -1, 0}, SizeCase{800, 600, 800, 600}));
+                                           SizeCase{-1.7, 0.49, -1, 0}, SizeCase{800, 600, 800, 600},
+                                           SizeCase{1e300, -1e300, INT_MAX, INT_MIN},
+                                           SizeCase{std::nan(""), 300, 0, 300}));
+
+TEST(ConsoleAboutTest, versionLineCarriesTheCompileDate) {
+    const std::regex form("Info: Tarvo library built on (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] [0-9]{4}");
+    EXPECT_TRUE(std::regex_match(aboutVersionText(), form)) << aboutVersionText();
+}
 
 class LiveConsoleTest : public ConsoleSettingsTest {
 protected:

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+#include "gmath.h"
+
+namespace {
+
+const double PI = 3.141592653589793;
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(GMath, degree_conversions_are_exact_at_half_turns) {
+    EXPECT_EQ(toDegrees(PI), 180);
+    EXPECT_EQ(toRadians(180), PI);
+    EXPECT_EQ(toDegrees(0), 0);
+    EXPECT_EQ(toRadians(-90), -PI / 2);
+    EXPECT_EQ(toDegrees(PI / 2), 90);
+}
+
+TEST(GMath, degree_conversions_multiply_before_dividing) {
+    const double values[] = {1, 0.1, 1e-310, 1e306, -7.25, 33.3};
+    for (double v : values) {
+        EXPECT_EQ(toDegrees(v), v * 180 / PI) << v;
+        EXPECT_EQ(toRadians(v), v * PI / 180) << v;
+    }
+    // Multiplying first overflows where dividing first would not.
+    EXPECT_TRUE(std::isinf(toDegrees(1e307)));
+}
+
+TEST(GMath, trigonometry_takes_degrees) {
+    const struct {
+        double degrees, sine, cosine, tangent;
+    } cases[] = {
+        {0, 0, 1, 0},
+        {30, 0.5, std::sqrt(3.0) / 2, 1 / std::sqrt(3.0)},
+        {45, std::sqrt(0.5), std::sqrt(0.5), 1},
+        {90, 1, 0, 0},
+        {-60, -std::sqrt(3.0) / 2, 0.5, -std::sqrt(3.0)},
+        {270, -1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(sinDegrees(c.degrees), c.sine, 1e-12) << c.degrees;
+        EXPECT_NEAR(cosDegrees(c.degrees), c.cosine, 1e-12) << c.degrees;
+        if (c.degrees != 90 && c.degrees != 270) {
+            EXPECT_NEAR(tanDegrees(c.degrees), c.tangent, 1e-12) << c.degrees;
+        }
+        EXPECT_EQ(sinDegrees(c.degrees), std::sin(toRadians(c.degrees))) << c.degrees;
+    }
+    EXPECT_NE(sinDegrees(180), 0);
+    EXPECT_NEAR(sinDegrees(180), 1.2246e-16, 1e-20);
+    EXPECT_GT(std::fabs(tanDegrees(90)), 1e15);
+}
+
+TEST(GMath, vector_angles_run_counter_clockwise_on_screen) {
+    const struct {
+        double x, y, angle;
+    } cases[] = {
+        {0, 0, 0},
+        {-0.0, -0.0, 0},
+        {1, 0, 0},
+        {0, 1, -90},
+        {0, -1, 90},
+        {1, -1, 45},
+        {-1, 1, -135},
+        {-1, 0.0, -180},
+        {-1, -0.0, 180},
+        {5, 0.0, 0},
+        {5, -0.0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(vectorAngle(c.x, c.y), c.angle) << c.x << ", " << c.y;
+        EXPECT_DOUBLE_EQ(vectorAngle(GPoint(c.x, c.y)), c.angle) << c.x << ", " << c.y;
+    }
+    EXPECT_NEAR(vectorAngle(3, 4), -53.13010235415598, 1e-12);
+    EXPECT_TRUE(std::isnan(vectorAngle(NaN, 0)));
+}
+
+TEST(GMath, vector_distances_are_euclidean) {
+    EXPECT_EQ(vectorDistance(3, 4), 5);
+    EXPECT_EQ(vectorDistance(-3, -4), 5);
+    EXPECT_EQ(vectorDistance(0, 0), 0);
+    EXPECT_EQ(vectorDistance(GPoint(5, 12)), 13);
+    EXPECT_EQ(vectorDistance(0.1, 0.2), std::sqrt(0.1 * 0.1 + 0.2 * 0.2));
+    // The squares are not guarded against overflow.
+    EXPECT_TRUE(std::isinf(vectorDistance(1e200, 1e200)));
+}
+
+}

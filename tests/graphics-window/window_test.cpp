@@ -1,0 +1,135 @@
+// The window, its buffer and screen updates, under the offscreen platform.
+#include "windowfixture.h"
+
+#include "private/consolebridge.h"
+#include "private/gbackend.h"
+#include "private/gwindowpriv.h"
+
+namespace {
+
+int painterCalls = 0;
+
+void paintBlueCorner(GWindow& screen) {
+    painterCalls++;
+    screen.setColor("BLUE");
+    screen.fillRect(0, 0, 4, 4);
+}
+
+}  // namespace
+
+TEST_F(WindowTest, DefaultWindowIs500By300AndLaterWindowsShareIt) {
+    onProgramThread([] {
+        EXPECT_EQ(500, gw->getWidth());
+        EXPECT_EQ(300, gw->getHeight());
+        GWindow second(200, 100);
+        EXPECT_EQ(&second, currentWindow);
+        EXPECT_EQ(500, second.getWidth());
+        EXPECT_EQ(300, second.getHeight());
+        GWindow hidden(false);
+        EXPECT_TRUE(hidden.isVisible());
+    });
+    EXPECT_EQ(1, gp.createGWindow(200, 100));
+    EXPECT_EQ(500, gw->getWidth());
+}
+
+TEST_F(WindowTest, ClosedWindowFailsQueriesButStillDraws) {
+    onProgramThread([] {
+        GWindow other;
+        other.close();
+        EXPECT_EQ("Graphics window has been closed", errorMessageOf([&] { other.getWidth(); }));
+        EXPECT_EQ("Graphics window has been closed", errorMessageOf([&] { other.setColor("RED"); }));
+        EXPECT_EQ("Graphics window has been closed", errorMessageOf([&] { other.clear(); }));
+        other.drawLine(5, 5, 5, 5);
+    });
+    EXPECT_EQ(kBlack, bufferPixel(5, 5));
+}
+
+TEST_F(WindowTest, ScreenChangesOnlyAtAnUpdate) {
+    onProgramThread([] {
+        gw->repaint();
+    });
+    ASSERT_TRUE(serveUntil([] { return screenPixel(20, 20) == kWhite; }));
+    onProgramThread([] { gw->fillRect(10, 10, 20, 20); });
+    serveFor(50);
+    EXPECT_EQ(kWhite, screenPixel(20, 20));
+    EXPECT_EQ(kBlack, bufferPixel(20, 20));
+    onProgramThread([] { repaint(); });
+    EXPECT_TRUE(serveUntil([] { return screenPixel(20, 20) == kBlack; }));
+}
+
+TEST_F(WindowTest, PainterDrawsOnScreenAfterEveryUpdateButNotIntoTheBuffer) {
+    onProgramThread([] {
+        gw->setPainter(paintBlueCorner);
+        gw->fillRect(100, 100, 9, 9);
+        gw->repaint();
+    });
+    ASSERT_TRUE(serveUntil([] { return screenPixel(2, 2) == kBlue; }));
+    EXPECT_EQ(kBlack, screenPixel(105, 105));
+    EXPECT_EQ(kWhite, bufferPixel(2, 2));
+    const int callsBefore = painterCalls;
+    onProgramThread([] {
+        gw->clear();
+        gw->repaint();
+    });
+    ASSERT_TRUE(serveUntil([&] { return painterCalls > callsBefore && screenPixel(105, 105) == kWhite; }));
+    EXPECT_EQ(kBlue, screenPixel(2, 2));
+
+    onProgramThread([] {
+        gw->setPainter(nullptr);
+        gw->repaint();
+    });
+    ASSERT_TRUE(serveUntil([] { return screenPixel(2, 2) == kWhite; }));
+    const int callsAfterRemoval = painterCalls;
+    onProgramThread([] { gw->repaint(); });
+    serveFor(50);
+    EXPECT_EQ(callsAfterRemoval, painterCalls);
+}
+
+TEST_F(WindowTest, RepaintStillWorksAfterTheLastWindowObjectIsGone) {
+    onProgramThread([] {
+        {
+            GWindow shortLived;
+            shortLived.fillRect(50, 50, 3, 3);
+        }
+        repaint();
+    });
+    EXPECT_TRUE(serveUntil([] { return screenPixel(51, 51) == kBlack; }));
+}
+
+TEST_F(WindowTest, TitleIsStoredAtOnceAndShownByTheWindow) {
+    onProgramThread([] {
+        EXPECT_EQ("Graphics Window", gw->getWindowTitle());
+        gw->setWindowTitle("Demo");
+        EXPECT_EQ("Demo", gw->getWindowTitle());
+    });
+    EXPECT_TRUE(serveUntil([] { return gbackend::shownTitle() == "Demo"; }));
+}
+
+TEST_F(WindowTest, ScreenResolutionIsTheOneReadWhenTheWindowWasMade) {
+    EXPECT_GT(getScreenResolution(), 0);
+    EXPECT_GT(getYResolution(), 0);
+    EXPECT_GT(getScreenWidth(), 0);
+    EXPECT_GT(getScreenHeight(), 0);
+}
+
+TEST_F(WindowTest, PauseUpdatesTheScreenAndRejectsNegativeTimes) {
+    onProgramThread([] { gw->fillRect(30, 30, 2, 2); });
+    std::string message;
+    onProgramThread([&] {
+        message = errorMessageOf([] { pause(-1); });
+        pause(0);
+    });
+    EXPECT_EQ("Cannot call pause() with a negative value", message);
+    EXPECT_TRUE(serveUntil([] { return screenPixel(31, 31) == kBlack; }));
+}
+
+TEST_F(WindowTest, TerminatingApplicationEndsTheProgramQuietlyAtTheNextStateTest) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            gAppTerminating = true;
+            gw->getWidth();
+            std::abort();
+        },
+        ::testing::ExitedWithCode(0), "^$");
+}

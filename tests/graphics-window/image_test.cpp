@@ -1,0 +1,118 @@
+// Image and picture files: lookup, decoding failures, the table, drawing.
+#include "windowfixture.h"
+
+#include "private/gplatform.h"
+#include "private/gwindowpriv.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+class ImageTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        QDir().mkdir("images");
+        QDir().mkdir("Pictures");
+    }
+
+    void TearDown() override {
+        QDir::setCurrent(previous);
+    }
+
+    /// Writes a solid PNG of the given size and colour.
+    static void writeImage(const QString& path, int width, int height, QRgb color) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(color);
+        ASSERT_TRUE(image.save(path, "PNG"));
+    }
+
+    static void writeText(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    QTemporaryDir folder;
+    QString previous;
+};
+
+}  // namespace
+
+TEST_F(ImageTest, ImagesComeFromTheWorkingFolderFirstThenFromImages) {
+    writeImage("both.png", 3, 4, qRgb(255, 0, 0));
+    writeImage("images/both.png", 7, 8, qRgb(0, 0, 255));
+    writeImage("images/only.png", 5, 6, qRgb(0, 0, 255));
+    onProgramThread([] {
+        const int first = openImage("both.png");
+        EXPECT_EQ(3, getImageWidth(first));
+        EXPECT_EQ(4, getImageHeight(first));
+        const int second = gp.openImage("only.png");
+        EXPECT_EQ(first + 1, second);
+        EXPECT_EQ(5, gp.getImageWidth(second));
+        EXPECT_EQ(GRectangle(0, 0, 5, 6), gw->getImageBounds("only.png"));
+        closeImage(first);
+        EXPECT_EQ(3, getImageWidth(first));
+        EXPECT_EQ("Selection index out of range", errorMessageOf([&] { getImageWidth(second + 100); }));
+        EXPECT_EQ("Selection index out of range", errorMessageOf([] { getImageHeight(-1); }));
+    });
+}
+
+TEST_F(ImageTest, DrawingLoadsAgainEachTimeAndPlacesTheTopLeftPixel) {
+    writeImage("red.png", 4, 3, qRgb(255, 0, 0));
+    onProgramThread([] {
+        const int before = openImage("red.png");
+        gw->drawImage("red.png", 10.5, 20);
+        gw->drawImage("red.png", GPoint(100, 100));
+        gw->drawImage("red.png", 100, 100);
+        EXPECT_EQ(before + 4, openImage("red.png"));
+    });
+    EXPECT_EQ(kRed, bufferPixel(11, 20));
+    EXPECT_EQ(kWhite, bufferPixel(10, 20));
+    EXPECT_EQ(kWhite, bufferPixel(11, 19));
+    EXPECT_EQ(12, countPixels(kRed, 0, 0, 50, 50));
+}
+
+TEST_F(ImageTest, UnusableImageFilesFailWithTheirOwnMessages) {
+    writeText("notes.png", "just some text\n");
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    image.save("whole.png", "PNG");
+    std::ifstream whole("whole.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    writeText("cut.png", bytes.substr(0, bytes.size() / 2));
+    onProgramThread([] {
+        const int before = openImage("whole.png");
+        EXPECT_EQ("Cannot find image named missing.png", errorMessageOf([] { openImage("missing.png"); }));
+        EXPECT_EQ("Invalid image format for notes.png", errorMessageOf([] { gw->drawImage("notes.png", 0, 0); }));
+        EXPECT_EQ("Could not open image for cut.png", errorMessageOf([] { gp.openImage("cut.png"); }));
+        EXPECT_EQ("Not yet implemented", errorMessageOf([] { gw->drawImage("whole.png", 0, 0, 5, 5); }));
+        EXPECT_EQ("Not yet implemented", errorMessageOf([] { gw->drawImage("whole.png", GRectangle(0, 0, 5, 5)); }));
+        EXPECT_EQ(before + 1, openImage("whole.png"));
+        gw->drawLine(0, 0, 0, 0);
+    });
+    EXPECT_EQ(1, countPixels(kBlack, 0, 0, 500, 300));
+}
+
+TEST_F(ImageTest, PicturesComeOnlyFromThePicturesFolder) {
+    writeImage("Pictures/pic.png", 6, 2, qRgb(0, 0, 255));
+    writeImage("here.png", 6, 2, qRgb(0, 0, 255));
+    writeImage("images/here.png", 6, 2, qRgb(0, 0, 255));
+    writeText("Pictures/notes.png", "text");
+    onProgramThread([] {
+        EXPECT_EQ(6, getPictureWidth("pic.png"));
+        EXPECT_EQ(2, getPictureHeight("pic.png"));
+        drawNamedPicture(1, "pic.png");
+        EXPECT_EQ("Cannot find picture named here.png.  Make sure that it exists and is in the Pictures folder.",
+                  errorMessageOf([] { getPictureWidth("here.png"); }));
+        EXPECT_EQ("Invalid picture format: notes.png", errorMessageOf([] { drawNamedPicture(1, "notes.png"); }));
+    });
+    EXPECT_EQ(12, countPixels(kBlue, 0, 0, 500, 300));
+    EXPECT_EQ(kBlue, bufferPixel(0, 0));
+}

@@ -1,0 +1,120 @@
+// Font descriptions, text drawing and measuring.
+#include "windowfixture.h"
+
+#include "private/gplatform.h"
+
+namespace {
+
+struct FontCase {
+    const char* description;
+    const char* expected;  // getFont afterwards, or the error message
+};
+
+}  // namespace
+
+TEST_F(WindowTest, FontDescriptionsChangeFamilyStyleAndSize) {
+    const FontCase cases[] = {
+        {"Serif-Bold-18", "Times New Roman-Bold-18"},
+        {"Serif-18", "Times New Roman-18"},
+        {"SansSerif-Bold", "Helvetica Neue-Bold-18"},
+        {"*-Italic-*", "Helvetica Neue-Italic-18"},
+        {"*-*-30", "Helvetica Neue-Italic-30"},
+        {"serif-bolditalic-12", "Times New Roman-BoldItalic-12"},
+        {"Monospaced-plain-9", "Courier New-9"},
+        {"System", "System-9"},
+        {"System-Plain-12", "Arial-12"},
+        {"NoSuchFamilyHere", "Arial-12"},
+        {"NoSuchFamilyHere-Bold-14; Serif-Bold-16", "Times New Roman-Bold-16"},
+        {"DejaVu Sans Mono-Italic-11", "DejaVu Sans Mono-Italic-11"},
+        {"Chicago", "Chicago-Italic-11"},
+        {"Default-10", "Default-10"},
+    };
+    onProgramThread([&] {
+        EXPECT_EQ("Default-10", gw->getFont());
+        for (const FontCase& c : cases) {
+            gw->setFont(c.description);
+            EXPECT_EQ(c.expected, gw->getFont()) << c.description;
+        }
+    });
+}
+
+TEST_F(WindowTest, BadFontDescriptionsFailAndChangeNothing) {
+    const FontCase cases[] = {
+        {"Serif-Heavy-18", "Illegal style: Heavy"},
+        {"Serif-", "Illegal style: "},
+        {"Serif-Bold-twelve", "stringToInteger: Illegal integer format (twelve)"},
+        {"NoSuchFamilyHere-Bold-14", "Unknown font NoSuchFamilyHere-Bold-14;"},
+        {"NoSuchFamilyHere-Bold-14;Serif-Heavy-1", "Illegal style: Heavy"},
+    };
+    onProgramThread([&] {
+        gw->setFont("Serif-Italic-15");
+        for (const FontCase& c : cases) {
+            EXPECT_EQ(c.expected, errorMessageOf([&] { gw->setFont(c.description); })) << c.description;
+            EXPECT_EQ("Times New Roman-Italic-15", gw->getFont()) << c.description;
+        }
+        gw->setFont("Default-10");
+    });
+}
+
+TEST_F(WindowTest, StyleAndPointSizeAreStoredUnchecked) {
+    onProgramThread([] {
+        setStyle(5);
+        EXPECT_EQ(5, getStyle());
+        EXPECT_EQ("Default-Bold-10", gw->getFont());
+        setPointSize(-3);
+        EXPECT_EQ(-3, getPointSize());
+        gw->drawString("still drawn", 10, 20);
+        EXPECT_EQ(0, getCurrentX());
+        EXPECT_EQ(0, getCurrentY());
+        gw->setFont("Default-Plain-10");
+    });
+}
+
+TEST_F(WindowTest, TextSitsOnItsBaselineAndMeasuresMatchTheInk) {
+    double ascent = 0, descent = 0, height = 0, width = 0, wider = 0;
+    onProgramThread([&] {
+        gw->setFont("SansSerif-20");
+        ascent = gw->getFontAscent();
+        descent = gw->getFontDescent();
+        height = gw->getFontHeight();
+        width = gw->getStringWidth("HHHH");
+        wider = textStringWidth(1, "HHHHHHHH");
+        gw->drawString("HHHH", 10.4, 50);
+        gw->setFont("Default-10");
+    });
+    EXPECT_GT(ascent, 10);
+    EXPECT_GT(descent, 0);
+    EXPECT_GE(height, ascent + descent);
+    EXPECT_NEAR(2 * width, wider, 1);
+    int top = 300, bottom = -1, left = 500, right = -1;
+    for (int y = 0; y < 300; y++) {
+        for (int x = 0; x < 500; x++) {
+            if (bufferPixel(x, y) == kWhite) continue;
+            top = std::min(top, y), bottom = std::max(bottom, y);
+            left = std::min(left, x), right = std::max(right, x);
+        }
+    }
+    EXPECT_EQ(49, bottom) << "capital letters end on the baseline";
+    EXPECT_GE(top, 50 - ascent);
+    EXPECT_GE(left, 10);
+    EXPECT_LE(right, 10 + width);
+    EXPECT_GT(right - left, width / 2);
+}
+
+TEST_F(WindowTest, BoldAndSerifFamiliesDrawDifferently) {
+    const char* fonts[] = {"SansSerif-20", "SansSerif-Bold-20", "Serif-20", "Monospaced-20"};
+    std::vector<int> inks;
+    for (const char* font : fonts) {
+        onProgramThread([&] {
+            gw->clear();
+            gw->setFont(font);
+            gw->drawString("Wimpy glyphs", 10, 50);
+        });
+        inks.push_back(countPixels(kBlack, 0, 0, 500, 100));
+    }
+    onProgramThread([] { gw->setFont("Default-10"); });
+    for (size_t i = 0; i < inks.size(); i++) {
+        EXPECT_GT(inks[i], 50) << fonts[i];
+        for (size_t j = 0; j < i; j++) EXPECT_NE(inks[i], inks[j]) << fonts[i] << " and " << fonts[j];
+    }
+}

@@ -32,6 +32,18 @@ void startApplication() {
     new QApplication(argc, argv);
 }
 
+namespace {
+
+/// Ends the application after the last test, so the font system lets go of its memory.
+class ApplicationEnd : public ::testing::Environment {
+public:
+    void TearDown() override { delete qApp; }
+};
+
+const auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd);
+
+}  // namespace
+
 void onProgramThread(const std::function<void()>& action) {
     std::atomic<bool> finished{false};
     std::exception_ptr failure;

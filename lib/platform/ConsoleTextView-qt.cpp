@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <memory>
 
@@ -34,6 +36,79 @@ bool isEditingKey(QKeyEvent* event) {
     return !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'));
 }
 
+// Lays out blocks as QPlainTextDocumentLayout does, but without its widest-line
+// bookkeeping: whenever the widest line got narrower, that built a layout for
+// every block of the document, seconds and hundreds of megabytes after a flood.
+// Lines wrap at the viewport's width, so the widest line does not matter here.
+class ConsoleDocumentLayout : public QPlainTextDocumentLayout {
+public:
+    ConsoleDocumentLayout(QTextDocument* document, QWidget* viewport)
+        : QPlainTextDocumentLayout(document), _viewport(viewport) {}
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override {
+        if (block.isValid() && block.layout()->lineCount() == 0 && layOut(block)) sizeChangedLater();
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override {
+        QTextDocument* doc = document();
+        const QTextBlock block = doc->findBlock(from);
+        const bool withinOneBlock = doc->blockCount() == _blockCount && block.isValid() && block.length() > 0
+            && block == doc->findBlock(qMax(0, from + charsRemoved + charsAdded - 1));
+        if (!withinOneBlock) {
+            QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+            _blockCount = doc->blockCount();
+            return;
+        }
+        const qreal oldHeight = QPlainTextDocumentLayout::blockBoundingRect(block).height();
+        if (layOut(block)) Q_EMIT documentSizeChanged(documentSize());
+        if (QPlainTextDocumentLayout::blockBoundingRect(block).height() == oldHeight) {
+            Q_EMIT updateBlock(block);
+        } else {
+            Q_EMIT update(QRectF(0., -doc->documentMargin(), 1000000000., 1000000000.));
+        }
+    }
+
+private:
+    // Answers whether the document's line count changed.
+    bool layOut(const QTextBlock& block) const {
+        QTextDocument* doc = document();
+        const qreal margin = doc->documentMargin();
+        const qreal width = _viewport->width() > 0 ? _viewport->width() : qreal(INT_MAX);
+        QTextLayout* layout = block.layout();
+        layout->setTextOption(doc->defaultTextOption());
+        qreal height = 0;
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width - 2 * margin);
+            line.setPosition(QPointF(margin, height));
+            height += line.height();
+            if (line.leading() < 0) height += qCeil(line.leading());
+        }
+        layout->endLayout();
+        const int lineCount = doc->lineCount();
+        QTextBlock(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
+        return doc->lineCount() != lineCount;
+    }
+
+    // A block laid out while the view walks its blocks must not re-enter that walk.
+    void sizeChangedLater() const {
+        if (_sizeChangePending) return;
+        _sizeChangePending = true;
+        auto* self = const_cast<ConsoleDocumentLayout*>(this);
+        QMetaObject::invokeMethod(self, [self] {
+            self->_sizeChangePending = false;
+            Q_EMIT self->documentSizeChanged(self->documentSize());
+        }, Qt::QueuedConnection);
+    }
+
+    QWidget* _viewport;
+    int _blockCount = -1;
+    mutable bool _sizeChangePending = false;
+};
+
 QTextCharFormat styleWithColour(Qt::GlobalColor colour) {
     QTextCharFormat style;
     style.setForeground(QColor(colour));
@@ -43,6 +118,9 @@ QTextCharFormat styleWithColour(Qt::GlobalColor colour) {
 }  // namespace
 
 ConsoleTextView::ConsoleTextView(QWidget* parent) : QPlainTextEdit(parent) {
+    auto* doc = new QTextDocument(this);
+    doc->setDocumentLayout(new ConsoleDocumentLayout(doc, viewport()));
+    setDocument(doc);
     setReadOnly(false);
     setUndoRedoEnabled(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -54,8 +54,9 @@ protected:
     }
 
 private:
-    static void report(gplatform::MouseAction action, QMouseEvent* event) {
+    void report(gplatform::MouseAction action, QMouseEvent* event) {
         const QPoint at = event->position().toPoint();
+        if (!rect().contains(at)) return;
         gplatform::handleMouse(action, at.x(), at.y());
     }
 };

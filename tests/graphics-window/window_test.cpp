@@ -15,6 +15,11 @@ void paintBlueCorner(GWindow& screen) {
     screen.fillRect(0, 0, 4, 4);
 }
 
+void paintWithBadFont(GWindow& screen) {
+    painterCalls++;
+    screen.setFont("Serif-Heavy-12");
+}
+
 }  // namespace
 
 TEST_F(WindowTest, DefaultWindowIs500By300AndLaterWindowsShareIt) {
@@ -132,4 +137,26 @@ TEST_F(WindowTest, TerminatingApplicationEndsTheProgramQuietlyAtTheNextStateTest
             std::abort();
         },
         ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST_F(WindowTest, FailingPainterIsReportedAndReleasesTheLock) {
+    const int callsBefore = painterCalls;
+    testing::internal::CaptureStderr();
+    onProgramThread([] {
+        gw->setPainter(paintWithBadFont);
+        gw->repaint();
+    });
+    ASSERT_TRUE(serveUntil([&] { return painterCalls > callsBefore; }));
+    EXPECT_EQ("Error: Illegal style: Heavy\n", testing::internal::GetCapturedStderr());
+    onProgramThread([] {
+        gw->setPainter(nullptr);
+        gw->fillRect(0, 0, 0, 0);
+        EXPECT_EQ("Default-10", gw->getFont());
+    });
+    EXPECT_EQ(kBlack, bufferPixel(0, 0));
+}
+
+TEST_F(WindowTest, ExitGraphicsEndsTheApplication) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exitGraphics(), ::testing::ExitedWithCode(0), "^$");
 }

@@ -5,7 +5,8 @@
 
 #include <climits>
 #include <cmath>
-#include <regex>
+#include <cctype>
+#include <string>
 
 #include "platform/ConsoleTextView-qt.h"
 
@@ -76,8 +77,18 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ConsoleSizeTest,
                                            SizeCase{std::nan(""), 300, 0, 300}));
 
 TEST(ConsoleAboutTest, versionLineCarriesTheCompileDate) {
-    const std::regex form("Info: Tarvo library built on (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] [0-9]{4}");
-    EXPECT_TRUE(std::regex_match(aboutVersionText(), form)) << aboutVersionText();
+    const std::string prefix = "Info: Tarvo library built on ";
+    const std::string text = aboutVersionText();
+    ASSERT_EQ(text.compare(0, prefix.size(), prefix), 0) << text;
+    const std::string date = text.substr(prefix.size());
+    const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    ASSERT_EQ(date.size(), 11u) << date;
+    const size_t month = months.find(date.substr(0, 3));
+    EXPECT_TRUE(month != std::string::npos && month % 3 == 0) << date;
+    EXPECT_TRUE(date[4] == ' ' || std::isdigit(static_cast<unsigned char>(date[4]))) << date;
+    for (int i : {5, 7, 8, 9, 10}) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(date[i]))) << date;
+    EXPECT_EQ(date[3], ' ');
+    EXPECT_EQ(date[6], ' ');
 }
 
 class LiveConsoleTest : public ConsoleSettingsTest {

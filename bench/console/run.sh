@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Floods the console window with 1,000,000 lines of 28 bytes under a private
-# Xvfb and compares with `xterm -e cat FILE` on the same lines. Prints the time
-# until all of it is in the window, peak memory, and how long keys typed
-# during the flood take to arrive.
+# Floods the console window with 1,000,000 lines of 27 bytes under a private
+# Xvfb and compares with `xterm -e cat FILE` on the same lines. Each side runs
+# RUNS times (default 3), alternating; prints the median time until all of it
+# is in the window, the median peak memory, and how long keys typed during
+# the floods take to arrive (all runs pooled).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 lines=${1:-1000000}
+runs=${RUNS:-3}
 build=${BUILD_DIR:-build}
 cmake --build "$build" -j 8 --target console_flood >/dev/null
 flood=$(realpath "$build/bench/console/console_flood")
@@ -20,40 +22,62 @@ bytes=$(stat -c %s "$work/lines.txt")
 start_xvfb
 
 now() { date +%s.%N; }
+elapsed() { awk -v a="$(now)" -v b="$1" 'BEGIN { print a - b }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# Console: a key and RETURN every 50 ms, each stamped when sent. RETURN after
-# the closing prompt ends the program, so its exit marks all lines shown.
-: > "$work/sent"
-start=$(now)
-FLOOD_FILE="$work/lines.txt" LATENCY_FILE="$work/arrived" \
-  /usr/bin/time -f "%M" -o "$work/console.mem" "$flood" >/dev/null 2>&1 &
-pid=$!
-# The user clicks into the window as soon as it shows.
-for _ in $(seq 1 500); do
-  window=$(xdotool search --onlyvisible --name "^Console Window$" 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.01
+# Console: RETURN every 50 ms, each stamped when sent. Typed characters would be
+# committed by the next output and never sent, but every RETURN sends one line,
+# so the n-th line to arrive is the n-th RETURN. RETURN after the closing
+# prompt ends the program, so its exit marks all lines shown.
+run_console() {
+  local run=$1 start pid window
+  : > "$work/sent$run"
+  start=$(now)
+  FLOOD_FILE="$work/lines.txt" LATENCY_FILE="$work/arrived$run" \
+    /usr/bin/time -f "%M" -o "$work/console.mem$run" "$flood" >/dev/null 2>&1 &
+  pid=$!
+  # The user clicks into the window as soon as it shows.
+  window=
+  for _ in $(seq 1 500); do
+    window=$(xdotool search --onlyvisible --name "^Console Window$" 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.01
+  done
+  [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null || true
+  while kill -0 "$pid" 2>/dev/null; do
+    now >> "$work/sent$run"
+    xdotool key Return 2>/dev/null || true
+    sleep 0.05
+  done
+  wait "$pid" || true
+  elapsed "$start" >> "$work/console.times"
+  cat "$work/console.mem$run" >> "$work/console.mems"
+}
+
+run_xterm() {
+  local run=$1 start
+  start=$(now)
+  /usr/bin/time -f "%M" -o "$work/xterm.mem$run" xterm -e cat "$work/lines.txt" 2>/dev/null
+  elapsed "$start" >> "$work/xterm.times"
+  cat "$work/xterm.mem$run" >> "$work/xterm.mems"
+}
+
+for run in $(seq 1 "$runs"); do
+  run_console "$run"
+  run_xterm "$run"
 done
-[ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null || true
-i=0
-while kill -0 "$pid" 2>/dev/null; do
-  i=$((i + 1))
-  echo "$(now) k$i" >> "$work/sent"
-  xdotool type "k$i" 2>/dev/null; xdotool key Return 2>/dev/null || true
-  sleep 0.05
-done
-wait "$pid" || true
-console_s=$(awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }')
 
-start=$(now)
-/usr/bin/time -f "%M" -o "$work/xterm.mem" xterm -e cat "$work/lines.txt" 2>/dev/null
-xterm_s=$(awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }')
-
-latency=$(awk 'NR == FNR { sent[$2] = $1; next } ($2 in sent) { d = ($1 - sent[$2]) * 1000; n++; s += d; if (d > m) m = d } END { if (n) printf "%d keys during the run: mean %.1f ms, max %.1f ms", n, s / n, m; else printf "no keys arrived" }' "$work/sent" "$work/arrived" 2>/dev/null || echo "no keys arrived")
-awk -v lines="$lines" -v bytes="$bytes" -v cs="$console_s" -v xs="$xterm_s" -v cm="$(cat "$work/console.mem")" -v xm="$(cat "$work/xterm.mem")" -v lat="$latency" 'BEGIN {
-  printf "%d lines, %.1f MB\n", lines, bytes / 1e6
-  printf "console window: %6.2f s  peak RSS %7.1f MiB\n", cs, cm / 1024
-  printf "xterm -e cat:   %6.2f s  peak RSS %7.1f MiB\n", xs, xm / 1024
+latency=$(for run in $(seq 1 "$runs"); do
+  [ -f "$work/arrived$run" ] && awk 'NR == FNR { sent[NR] = $1; next } { print ($1 - sent[FNR]) * 1000 }' "$work/sent$run" "$work/arrived$run"
+done | sort -g | awk '{ d[NR] = $1; s += $1 } END { if (NR) printf "%d RETURNs during the runs: mean %.1f ms, median %.1f ms, max %.1f ms", NR, s / NR, d[int((NR + 1) / 2)], d[NR]; else printf "no keys arrived" }')
+console_s=$(median < "$work/console.times")
+xterm_s=$(median < "$work/xterm.times")
+awk -v lines="$lines" -v bytes="$bytes" -v runs="$runs" -v cs="$console_s" -v xs="$xterm_s" \
+  -v cm="$(median < "$work/console.mems")" -v xm="$(median < "$work/xterm.mems")" \
+  -v call="$(tr '\n' ' ' < "$work/console.times")" -v xall="$(tr '\n' ' ' < "$work/xterm.times")" -v lat="$latency" 'BEGIN {
+  printf "%d lines, %.1f MB, median of %d runs per side\n", lines, bytes / 1e6, runs
+  printf "console window: %6.2f s  peak RSS %7.1f MiB   (runs: %s)\n", cs, cm / 1024, call
+  printf "xterm -e cat:   %6.2f s  peak RSS %7.1f MiB   (runs: %s)\n", xs, xm / 1024, xall
   printf "console / xterm speed ratio: %.2fx\n", xs / cs
   printf "typed keys: %s\n", lat
 }'

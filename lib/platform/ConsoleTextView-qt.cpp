@@ -46,7 +46,7 @@ public:
         : QPlainTextDocumentLayout(document), _viewport(viewport) {}
 
     QRectF blockBoundingRect(const QTextBlock& block) const override {
-        if (block.isValid() && block.layout()->lineCount() == 0 && layOut(block)) sizeChangedLater();
+        if (block.isValid() && block.layout()->lineCount() == 0 && layOut(block)) sizeChanged();
         return QPlainTextDocumentLayout::blockBoundingRect(block);
     }
 
@@ -62,7 +62,7 @@ protected:
             return;
         }
         const qreal oldHeight = QPlainTextDocumentLayout::blockBoundingRect(block).height();
-        if (layOut(block)) Q_EMIT documentSizeChanged(documentSize());
+        if (layOut(block)) sizeChanged();
         if (QPlainTextDocumentLayout::blockBoundingRect(block).height() == oldHeight) {
             Q_EMIT updateBlock(block);
         } else {
@@ -93,20 +93,23 @@ private:
         return doc->lineCount() != lineCount;
     }
 
-    // A block laid out while the view walks its blocks must not re-enter that walk.
-    void sizeChangedLater() const {
-        if (_sizeChangePending) return;
-        _sizeChangePending = true;
+    // Blocks laid out while the view answers the signal are reported in one more round.
+    void sizeChanged() const {
+        _sizeChanged = true;
+        if (_reportingSize) return;
+        _reportingSize = true;
         auto* self = const_cast<ConsoleDocumentLayout*>(this);
-        QMetaObject::invokeMethod(self, [self] {
-            self->_sizeChangePending = false;
-            Q_EMIT self->documentSizeChanged(self->documentSize());
-        }, Qt::QueuedConnection);
+        while (_sizeChanged) {
+            _sizeChanged = false;
+            Q_EMIT self->documentSizeChanged(documentSize());
+        }
+        _reportingSize = false;
     }
 
     QWidget* _viewport;
     int _blockCount = -1;
-    mutable bool _sizeChangePending = false;
+    mutable bool _sizeChanged = false;
+    mutable bool _reportingSize = false;
 };
 
 QTextCharFormat styleWithColour(Qt::GlobalColor colour) {

@@ -11,7 +11,7 @@ runs=${RUNS:-3}
 build=${BUILD_DIR:-build}
 cmake --build "$build" -j 8 --target console_flood >/dev/null
 flood=$(realpath "$build/bench/console/console_flood")
-source tests/console/xvfb.sh
+source tests/common/xvfb.sh
 work=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work"

@@ -7,23 +7,8 @@ echo_program=$(realpath "$1")
 quillet=$(realpath "$2")
 quillet_data=$(realpath "$3")
 here=$(dirname "$(realpath "$0")")
-source "$here/xvfb.sh"
+source "$here/../common/windowsession.sh"
 source "$here/bands.sh"
-
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export HOME="$work"  # no .consoleFont
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY NOCONSOLE
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 launch() {  # launch PROGRAM: runs it from / and waits for its console window
   (cd / && exec "$1" >"$work/terminal.out" 2>"$work/terminal.err") &

@@ -5,22 +5,7 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
-source "$here/../console/xvfb.sh"
-
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export HOME="$work"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY NOCONSOLE
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$here/../common/windowsession.sh"
 
 pixel() {  # pixel X Y: the colour of a screen pixel in the last shot, as RRGGBB
   convert "$work/shot.png" -format "%[hex:p{$1,$2}]" info: | cut -c1-6

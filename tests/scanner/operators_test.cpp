@@ -16,6 +16,11 @@ struct OperatorCase {
     Tokens tokens;
 };
 
+void PrintTo(const OperatorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+
 const std::vector<OperatorCase> kOperatorCases = {
     {"NoneRegistered", {}, "<=", {"<", "="}},
     {"LongestMatch", {"<", "<=", "=="}, "a<=b==c", {"a", "<=", "b", "==", "c"}},

@@ -2,6 +2,7 @@
 #define TARVO_TESTS_SCANNERSOURCES_H
 
 #include <istream>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ enum class Source { OwnedString, StringStream, FileStream, OneCharBuffer, ThreeB
 std::vector<Source> allSources();
 /// A printable name for the source.
 std::string sourceName(Source source);
+/// Lets test output name the source.
+inline void PrintTo(Source source, std::ostream* os) {
+    *os << sourceName(source);
+}
 
 /// Holds the stream (if any) that a scanner reads text through, for as long as the scanner lives.
 class SourceHolder {

@@ -9,6 +9,11 @@ struct ValueCase {
     std::string value;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.token);
+}
+
+
 std::string bytes(std::initializer_list<int> codes) {
     std::string s;
     for (int c : codes) s.push_back(static_cast<char>(c));
@@ -64,6 +69,11 @@ struct TypeCase {
     std::string token;
     TokenType type;
 };
+
+void PrintTo(const TypeCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.token);
+}
+
 
 const TypeCase kTypeCases[] = {
     {"", TT_END},

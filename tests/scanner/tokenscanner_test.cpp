@@ -17,6 +17,11 @@ struct TokenCase {
     std::vector<std::string> tokens;
 };
 
+void PrintTo(const TokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+
 void configure(TokenScanner& scanner, const TokenCase& c) {
     if (c.options & kWhitespace) scanner.ignoreWhitespace();
     if (c.options & kComments) scanner.ignoreComments();

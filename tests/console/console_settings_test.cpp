@@ -39,6 +39,11 @@ struct FontCase {
     int pointSize;
 };
 
+void PrintTo(const FontCase& c, std::ostream* os) {
+    *os << '"' << c.description << '"';
+}
+
+
 class ConsoleFontTest : public ConsoleSettingsTest, public ::testing::WithParamInterface<FontCase> {};
 
 TEST_P(ConsoleFontTest, takesThePointSizeRightAfterTheFirstHyphen) {
@@ -59,6 +64,11 @@ struct SizeCase {
     double width, height;
     int pixelWidth, pixelHeight;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.width << " x " << c.height;
+}
+
 
 class ConsoleSizeTest : public ConsoleSettingsTest, public ::testing::WithParamInterface<SizeCase> {};
 

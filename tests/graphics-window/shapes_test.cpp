@@ -38,6 +38,11 @@ struct ShapeCase {
     int inkPixels;  // -1: not checked
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+
 const ShapeCase kShapeCases[] = {
     {"zero-size rectangle is one pixel", [](GWindow& w) { w.drawRect(10, 10, 0, 0); }, GRectangle(10, 10, 1, 1), 1},
     {"filled 9 by 9 is 10 by 10", [](GWindow& w) { w.fillRect(0, 0, 9, 9); }, GRectangle(0, 0, 10, 10), 100},

@@ -1,19 +1,26 @@
-# Starts a private Xvfb on a free display and exports DISPLAY; stop_xvfb ends it.
+# Starts a private Xvfb on a display it picks itself and exports DISPLAY;
+# stop_xvfb ends it. Xvfb claims the display number atomically, so window
+# tests running side by side never share a server.
 start_xvfb() {
-  local d
-  for _ in $(seq 1 20); do
-    d=$((90 + RANDOM % 100))
-    [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
-    Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$d"
-    for _ in $(seq 1 50); do
-      xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null || true
+  local handshake
+  handshake=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$handshake" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 300); do
+    if grep -q '^[0-9][0-9]*$' "$handshake" 2>/dev/null; then
+      export DISPLAY=":$(head -1 "$handshake")"
+      rm -f "$handshake"
+      for _ in $(seq 1 100); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        sleep 0.1
+      done
+      break
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
   done
+  rm -f "$handshake"
+  kill "$xvfb_pid" 2>/dev/null || true
   echo "could not start Xvfb" >&2
   return 1
 }

@@ -19,7 +19,7 @@ launch() {  # launch PROGRAM: runs it from / and waits for its console window
     [ -n "$window" ] && return 0
     sleep 0.1
   done
-  fail "no console window appeared"; return 1
+  fail "no console window appeared; the program wrote: $(tail -5 "$work/terminal.err")"; return 1
 }
 
 wait_for_bands() {  # wait_for_bands EXPECTED: polls window shots until the lines match

@@ -31,7 +31,7 @@ for _ in $(seq 1 300); do
   [ -n "$window" ] && break
   sleep 0.1
 done
-[ -n "$window" ] || { fail "no window titled Tarvo Shapes"; exit "$failures"; }
+[ -n "$window" ] || { fail "no window titled Tarvo Shapes; the program wrote: $(tail -5 "$work/terminal.err")"; exit "$failures"; }
 
 # The content area starts at (0, 60): window pixel (x, y) is screen (x, y + 60).
 wait_for_pixel 30 90 0000FF "blue square before the click"

@@ -17,3 +17,5 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export HOME="$work"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY NOCONSOLE
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# alive PID: whether the process runs (a zombie waiting to be reaped does not).
+alive() { ps -o stat= -p "$1" 2>/dev/null | grep -qv '^Z'; }

@@ -11,15 +11,24 @@ source "$here/../common/windowsession.sh"
 source "$here/bands.sh"
 
 launch() {  # launch PROGRAM: runs it from / and waits for its console window
-  (cd / && exec "$1" >"$work/terminal.out" 2>"$work/terminal.err") &
-  app_pid=$!
-  window=""
-  for _ in $(seq 1 300); do
-    window=$(xdotool search --onlyvisible --name "^Console Window$" 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && return 0
-    sleep 0.1
+  local attempt
+  for attempt in 1 2; do
+    (cd / && exec "$1" >"$work/terminal.out" 2>"$work/terminal.err") &
+    app_pid=$!
+    window=""
+    for _ in $(seq 1 300); do
+      window=$(xdotool search --onlyvisible --name "^Console Window$" 2>/dev/null | head -1 || true)
+      [ -n "$window" ] && return 0
+      alive "$app_pid" || break
+      sleep 0.1
+    done
+    # A program that died before showing its window is started once more.
+    echo "note: launch $attempt of $1 showed no window; it wrote: $(tail -5 "$work/terminal.err")" >&2
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
   done
-  fail "no console window appeared; the program wrote: $(tail -5 "$work/terminal.err")"; return 1
+  fail "no console window appeared"; return 1
 }
 
 wait_for_bands() {  # wait_for_bands EXPECTED: polls window shots until the lines match
@@ -35,8 +44,7 @@ wait_for_bands() {  # wait_for_bands EXPECTED: polls window shots until the line
 wait_for_exit() {  # wait_for_exit SECONDS: sets status to the exit status, or "running"
   status=running
   for _ in $(seq 1 $(($1 * 10))); do
-    # A zombie still answers kill -0, so ask ps whether it has ended.
-    if [ "$(ps -o stat= -p "$app_pid" 2>/dev/null | cut -c1)" = "Z" ] || ! kill -0 "$app_pid" 2>/dev/null; then
+    if ! alive "$app_pid"; then
       status=0
       wait "$app_pid" || status=$?
       app_pid=""

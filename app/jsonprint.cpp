@@ -28,7 +28,10 @@ struct PrintFrame {
 
 class Printer {
 public:
-    explicit Printer(std::string& out) : out(out) {}
+    explicit Printer(std::string& out) : out(out), frames(scratchFrames()), entries(scratchEntries()) {
+        frames.clear();
+        entries.clear();
+    }
 
     void print(const JSONElement* element) {
         while (true) {
@@ -40,8 +43,18 @@ public:
 
 private:
     std::string& out;
-    std::vector<PrintFrame> frames;
-    std::vector<Entry> entries;
+    std::vector<PrintFrame>& frames;
+    std::vector<Entry>& entries;
+
+    // Kept from value to value so that printing allocates no stacks.
+    static std::vector<PrintFrame>& scratchFrames() {
+        static thread_local std::vector<PrintFrame> kept;
+        return kept;
+    }
+    static std::vector<Entry>& scratchEntries() {
+        static thread_local std::vector<Entry> kept;
+        return kept;
+    }
 
     // Prints a scalar, or the opening of a container and a frame for it.
     void open(const JSONElement* element) {
@@ -106,7 +119,9 @@ void prettyPrintJSON(const JSONElement* element, std::string& out) {
 }
 
 void disposeJSON(JSONElement* element) {
-    std::vector<JSONElement*> pending;
+    // disposeJSON never calls itself, so one kept list serves every call.
+    static thread_local std::vector<JSONElement*> pending;
+    pending.clear();
     while (true) {
         if (element != nullptr) {
             switch (element->type) {
@@ -121,7 +136,7 @@ void disposeJSON(JSONElement* element) {
             }
             case JSONDictionary: {
                 Dictionary* dictionary = element->value.dictionaryValue;
-                dictionary->mapAll([&pending](const std::string&, JSONElement* value) { pending.push_back(value); });
+                dictionary->mapAll([](const std::string&, JSONElement* value) { pending.push_back(value); });
                 delete dictionary;
                 break;
             }

@@ -19,3 +19,27 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY NOCONSOLE
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # alive PID: whether the process runs (a zombie waiting to be reaped does not).
 alive() { ps -o stat= -p "$1" 2>/dev/null | grep -qv '^Z'; }
+
+# launch_window TITLE PROGRAM: runs PROGRAM from / with its output in
+# $work/terminal.{out,err}, sets app_pid, and sets window to the first visible
+# window titled TITLE (a regular expression). A program that dies before
+# showing its window is started once more; returns 1 if none shows.
+launch_window() {
+  local attempt
+  for attempt in 1 2; do
+    (cd / && exec "$2" >"$work/terminal.out" 2>"$work/terminal.err") &
+    app_pid=$!
+    window=""
+    for _ in $(seq 1 300); do
+      window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+      [ -n "$window" ] && return 0
+      alive "$app_pid" || break
+      sleep 0.1
+    done
+    echo "note: launch $attempt of $2 showed no window; it wrote: $(tail -5 "$work/terminal.err")" >&2
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+  done
+  return 1
+}

@@ -10,25 +10,8 @@ here=$(dirname "$(realpath "$0")")
 source "$here/../common/windowsession.sh"
 source "$here/bands.sh"
 
-launch() {  # launch PROGRAM: runs it from / and waits for its console window
-  local attempt
-  for attempt in 1 2; do
-    (cd / && exec "$1" >"$work/terminal.out" 2>"$work/terminal.err") &
-    app_pid=$!
-    window=""
-    for _ in $(seq 1 300); do
-      window=$(xdotool search --onlyvisible --name "^Console Window$" 2>/dev/null | head -1 || true)
-      [ -n "$window" ] && return 0
-      alive "$app_pid" || break
-      sleep 0.1
-    done
-    # A program that died before showing its window is started once more.
-    echo "note: launch $attempt of $1 showed no window; it wrote: $(tail -5 "$work/terminal.err")" >&2
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-    app_pid=""
-  done
-  fail "no console window appeared"; return 1
+launch() {  # launch PROGRAM: runs it and waits for its console window
+  launch_window "^Console Window$" "$1" || { fail "no console window appeared"; return 1; }
 }
 
 wait_for_bands() {  # wait_for_bands EXPECTED: polls window shots until the lines match

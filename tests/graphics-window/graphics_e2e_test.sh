@@ -22,22 +22,7 @@ wait_for_pixel() {  # wait_for_pixel X Y RRGGBB WHAT: polls screen shots
 }
 
 start_xvfb
-window=""
-for attempt in 1 2; do
-  (cd / && exec "$program" >"$work/terminal.out" 2>"$work/terminal.err") &
-  app_pid=$!
-  for _ in $(seq 1 300); do
-    window=$(xdotool search --onlyvisible --name "^Tarvo Shapes$" 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break 2
-    alive "$app_pid" || break
-    sleep 0.1
-  done
-  # A program that died before showing its window is started once more.
-  echo "note: launch $attempt showed no window; the program wrote: $(tail -5 "$work/terminal.err")" >&2
-  kill "$app_pid" 2>/dev/null || true
-  wait "$app_pid" 2>/dev/null || true
-  app_pid=""
-done
+launch_window "^Tarvo Shapes$" "$program" || true
 [ -n "$window" ] || { fail "no window titled Tarvo Shapes"; exit "$failures"; }
 
 # The content area starts at (0, 60): window pixel (x, y) is screen (x, y + 60).

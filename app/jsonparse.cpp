@@ -17,9 +17,7 @@ const char* const kArrayCommas = "Oops!  Commas need to separate elements in a J
 const char* const kDictionaryCommas = "Oops!  JSON dictionary entries should be comma-delimited.";
 const char* const kColon = "Keys and values should be colon-separated.";
 
-bool isPunctuation(const std::string& token, char mark) {
-    return token.size() == 1 && token[0] == mark;
-}
+bool isPunctuation(const std::string& token, char mark) { return token.size() == 1 && token[0] == mark; }
 
 /// An array or dictionary still being read.
 struct OpenContainer {

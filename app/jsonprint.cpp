@@ -59,15 +59,9 @@ private:
     // Prints a scalar, or the opening of a container and a frame for it.
     void open(const JSONElement* element) {
         switch (element->type) {
-        case JSONInteger:
-            appendInteger(out, element->value.intValue);
-            break;
-        case JSONString:
-            out += *element->value.stringValue;
-            break;
-        case JSONBoolean:
-            out += element->value.boolValue ? "true" : "false";
-            break;
+        case JSONInteger: appendInteger(out, element->value.intValue); break;
+        case JSONString: out += *element->value.stringValue; break;
+        case JSONBoolean: out += element->value.boolValue ? "true" : "false"; break;
         case JSONArray:
             out.push_back('[');
             frames.push_back({element, 0, 0});
@@ -125,9 +119,7 @@ void disposeJSON(JSONElement* element) {
     while (true) {
         if (element != nullptr) {
             switch (element->type) {
-            case JSONString:
-                delete element->value.stringValue;
-                break;
+            case JSONString: delete element->value.stringValue; break;
             case JSONArray: {
                 Vector<JSONElement*>* array = element->value.arrayValue;
                 for (int i = 0; i < array->size(); i++) pending.push_back((*array)[i]);
@@ -140,8 +132,7 @@ void disposeJSON(JSONElement* element) {
                 delete dictionary;
                 break;
             }
-            default:
-                break;
+            default: break;
             }
             delete element;
         }

@@ -11,9 +11,7 @@
 
 namespace {
 
-void writeOut(const std::string& text) {
-    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
+void writeOut(const std::string& text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
 
 }  // namespace
 

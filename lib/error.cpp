@@ -10,9 +10,7 @@ ErrorException::ErrorException(std::string message) : message(std::move(message)
 
 ErrorException::~ErrorException() noexcept {}
 
-std::string ErrorException::getMessage() const {
-    return message;
-}
+std::string ErrorException::getMessage() const { return message; }
 
 void error(std::string msg) {
     if (_errorsAreCatchable) throw ErrorException(msg);

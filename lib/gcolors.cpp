@@ -1,9 +1,9 @@
 #include "gcolors.h"
 
-#include <initializer_list>
-#include <sstream>
 #include "error.h"
 #include "private/gcolorspriv.h"
+#include <initializer_list>
+#include <sstream>
 
 Map<std::string, int> colorTable;
 
@@ -11,7 +11,13 @@ namespace {
 
 bool isColorNameFiller(char ch) {
     switch (ch) {
-    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r': case '_': return true;
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
+    case '_': return true;
     default: return false;
     }
 }
@@ -27,7 +33,7 @@ bool readWholeHex(const std::string& text, int& value) {
 
 const char HEX_DIGITS[] = "0123456789ABCDEF";
 
-}
+}  // namespace
 
 std::string canonicalColorName(std::string str) {
     std::string name;

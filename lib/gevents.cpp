@@ -1,9 +1,9 @@
 #include "gevents.h"
 
+#include "error.h"
 #include <cctype>
 #include <cstdint>
 #include <sstream>
-#include "error.h"
 
 namespace {
 
@@ -16,10 +16,11 @@ std::string typeName(const char* const (&names)[N], int code) {
 const char* const MOUSE_TYPE_NAMES[] = {"MOUSE_PRESSED", "MOUSE_RELEASED", "MOUSE_CLICKED", "MOUSE_MOVED",
                                         "MOUSE_DRAGGED"};
 const char* const KEY_TYPE_NAMES[] = {"KEY_PRESSED", "KEY_RELEASED", "KEY_TYPED"};
-const char* const WINDOW_TYPE_NAMES[] = {"WINDOW_ACTIVATED", "WINDOW_CLOSED",     "WINDOW_CLOSING", "WINDOW_DEACTIVATED",
-                                         "WINDOW_DEICONIFIED", "WINDOW_ICONIFIED", "WINDOW_OPENED"};
+const char* const WINDOW_TYPE_NAMES[] = {"WINDOW_ACTIVATED",   "WINDOW_CLOSED",      "WINDOW_CLOSING",
+                                         "WINDOW_DEACTIVATED", "WINDOW_DEICONIFIED", "WINDOW_ICONIFIED",
+                                         "WINDOW_OPENED"};
 
-}
+}  // namespace
 
 GEvent::GEvent()
     : eventClass(NULL_EVENT), eventType(0), eventTime(0), valid(false), window(nullptr), x(0), y(0), key(0) {}

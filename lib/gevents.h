@@ -23,11 +23,19 @@ enum MouseEventType : int {
     MOUSE_DRAGGED = 4
 };
 
-enum KeyEventType : int { KEY_PRESSED = 0, KEY_RELEASED = 1, KEY_TYPED = 2 };
+enum KeyEventType : int {
+    KEY_PRESSED = 0,
+    KEY_RELEASED = 1,
+    KEY_TYPED = 2
+};
 
-enum TimerEventType : int { TIMER_TICKED = 0 };
+enum TimerEventType : int {
+    TIMER_TICKED = 0
+};
 
-enum ActionEventType : int { ACTION_PERFORMED = 0 };
+enum ActionEventType : int {
+    ACTION_PERFORMED = 0
+};
 
 enum WindowEventType : int {
     WINDOW_ACTIVATED = 0,
@@ -57,7 +65,13 @@ public:
 
 protected:
     /// Fields that a typed conversion copies beside class, type and time.
-    enum Payload { NO_PAYLOAD = 0, WINDOW_FIELD = 1, POSITION_FIELDS = 2, KEY_FIELD = 4, COMMAND_FIELD = 8 };
+    enum Payload {
+        NO_PAYLOAD = 0,
+        WINDOW_FIELD = 1,
+        POSITION_FIELDS = 2,
+        KEY_FIELD = 4,
+        COMMAND_FIELD = 8
+    };
 
     /// Takes e's validity for kind and, when valid, its class, type, time and the payload fields.
     void convertFrom(const GEvent& e, int kind, int payload);

@@ -3,9 +3,9 @@
 #include "private/gplatformpriv.h"
 
 #include "error.h"
-#include "stack.h"
 #include "private/consolebridge.h"
 #include "private/gwindowpriv.h"
+#include "stack.h"
 
 #include <algorithm>
 #include <atomic>
@@ -79,13 +79,9 @@ DrawingScope::DrawingScope(int id) : lock(osLock), wasOnScreen(gbackend::drawing
     if (id >= 0) gbackend::setDrawingOnScreen(false);
 }
 
-DrawingScope::~DrawingScope() {
-    gbackend::setDrawingOnScreen(wasOnScreen);
-}
+DrawingScope::~DrawingScope() { gbackend::setDrawingOnScreen(wasOnScreen); }
 
-bool initialized() {
-    return initializedFlag;
-}
+bool initialized() { return initializedFlag; }
 
 void stateTest(int id) {
     if (!initializedFlag) error("initGraphics has not been called");
@@ -147,9 +143,7 @@ void GPlatform::closeGWindow(int) {}
 
 void GPlatform::setVisible(int, bool) {}
 
-bool GPlatform::isVisible(int) {
-    return true;
-}
+bool GPlatform::isVisible(int) { return true; }
 
 void GPlatform::repaint(int) {
     if (initializedFlag) gbackend::requestUpdate();
@@ -175,9 +169,7 @@ void GPlatform::setWindowTitle(int, std::string title) {
     gbackend::setTitle(title);
 }
 
-std::string GPlatform::getWindowTitle(int) {
-    return windowTitle;
-}
+std::string GPlatform::getWindowTitle(int) { return windowTitle; }
 
 void GPlatform::setPainter(GPainter* newPainter) {
     DrawingLock lock(osLock);
@@ -279,21 +271,13 @@ void eraseWindow() {
     gbackend::eraseBuffer();
 }
 
-double getScreenWidth() {
-    return gbackend::screenWidth();
-}
+double getScreenWidth() { return gbackend::screenWidth(); }
 
-double getScreenHeight() {
-    return gbackend::screenHeight();
-}
+double getScreenHeight() { return gbackend::screenHeight(); }
 
-double getScreenResolution() {
-    return initializedFlag ? xRes : gbackend::xResolution();
-}
+double getScreenResolution() { return initializedFlag ? xRes : gbackend::xResolution(); }
 
-double getYResolution() {
-    return initializedFlag ? yRes : gbackend::yResolution();
-}
+double getYResolution() { return initializedFlag ? yRes : gbackend::yResolution(); }
 
 void exitGraphics() {
     if (currentWindow != nullptr) gp.repaint(1);

@@ -2,8 +2,8 @@
 #include "private/gplatformpriv.h"
 
 #include "error.h"
-#include "queue.h"
 #include "private/gwindowpriv.h"
+#include "queue.h"
 
 #include <chrono>
 #include <climits>
@@ -150,21 +150,13 @@ void waitForEvent(GEvent& e) {
     e = next;
 }
 
-void waitForEvent(GMouseEvent& e) {
-    waitForEventOfClass(e, MOUSE_EVENT);
-}
+void waitForEvent(GMouseEvent& e) { waitForEventOfClass(e, MOUSE_EVENT); }
 
-void waitForEvent(GKeyEvent& e) {
-    waitForEventOfClass(e, KEY_EVENT);
-}
+void waitForEvent(GKeyEvent& e) { waitForEventOfClass(e, KEY_EVENT); }
 
-void waitForEvent(GActionEvent& e) {
-    waitForEventOfClass(e, ACTION_EVENT);
-}
+void waitForEvent(GActionEvent& e) { waitForEventOfClass(e, ACTION_EVENT); }
 
-void waitForEvent(GWindowEvent& e) {
-    waitForEventOfClass(e, WINDOW_EVENT);
-}
+void waitForEvent(GWindowEvent& e) { waitForEventOfClass(e, WINDOW_EVENT); }
 
 bool getNextEvent(GEvent& e) {
     QueueLock lock(eventQueueLock);
@@ -173,21 +165,13 @@ bool getNextEvent(GEvent& e) {
     return true;
 }
 
-bool getNextEvent(GMouseEvent& e) {
-    return nextEventOfClass(e, MOUSE_EVENT);
-}
+bool getNextEvent(GMouseEvent& e) { return nextEventOfClass(e, MOUSE_EVENT); }
 
-bool getNextEvent(GKeyEvent& e) {
-    return nextEventOfClass(e, KEY_EVENT);
-}
+bool getNextEvent(GKeyEvent& e) { return nextEventOfClass(e, KEY_EVENT); }
 
-bool getNextEvent(GActionEvent& e) {
-    return nextEventOfClass(e, ACTION_EVENT);
-}
+bool getNextEvent(GActionEvent& e) { return nextEventOfClass(e, ACTION_EVENT); }
 
-bool getNextEvent(GWindowEvent& e) {
-    return nextEventOfClass(e, WINDOW_EVENT);
-}
+bool getNextEvent(GWindowEvent& e) { return nextEventOfClass(e, WINDOW_EVENT); }
 
 void waitForClick(GMouseEvent& e) {
     do {
@@ -208,9 +192,7 @@ void startIntervalTimer(double milliseconds, int count) {
     gbackend::startTimer(intervalTimer, milliseconds);
 }
 
-void startIntervalTimer(double milliseconds) {
-    startIntervalTimer(milliseconds, -1);
-}
+void startIntervalTimer(double milliseconds) { startIntervalTimer(milliseconds, -1); }
 
 void stopIntervalTimer() {
     QueueLock lock(eventQueueLock);

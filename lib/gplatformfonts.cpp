@@ -2,8 +2,8 @@
 #include "private/gplatformpriv.h"
 
 #include "error.h"
-#include "strlib.h"
 #include "private/gwindowpriv.h"
+#include "strlib.h"
 
 #include <cctype>
 
@@ -27,8 +27,8 @@ struct FamilyAlias {
 };
 
 constexpr FamilyAlias kAliases[] = {
-    {"System", "Arial"},          {"Serif", "Times New Roman"}, {"SansSerif", "Helvetica Neue"},
-    {"Monospaced", "Courier New"}, {"Dialog", "Arial"},         {"DialogInput", "Arial"},
+    {"System", "Arial"},           {"Serif", "Times New Roman"}, {"SansSerif", "Helvetica Neue"},
+    {"Monospaced", "Courier New"}, {"Dialog", "Arial"},          {"DialogInput", "Arial"},
 };
 
 struct StyleName {
@@ -45,9 +45,7 @@ std::string renderedFamily(const std::string& name) {
     return gbackend::fontKnown(name) ? name : "";
 }
 
-bool isKnownFamily(const std::string& name) {
-    return !renderedFamily(name).empty();
-}
+bool isKnownFamily(const std::string& name) { return !renderedFamily(name).empty(); }
 
 std::string aliasOf(const std::string& family) {
     for (const FamilyAlias& alias : kAliases) {
@@ -180,9 +178,7 @@ double GPlatform::getStringWidth(int, std::string str) {
     return gbackend::textWidth(preparedText(), str);
 }
 
-double textStringWidth(int id, std::string str) {
-    return gp.getStringWidth(id, str);
-}
+double textStringWidth(int id, std::string str) { return gp.getStringWidth(id, str); }
 
 int getStyle() {
     stateTest(1);

@@ -3,8 +3,8 @@
 #include "private/gplatformpriv.h"
 
 #include "error.h"
-#include "vector.h"
 #include "private/gwindowpriv.h"
+#include "vector.h"
 
 #include <sys/stat.h>
 
@@ -69,17 +69,11 @@ gbackend::LoadedImage loadPicture(const std::string& name) {
 
 }  // namespace
 
-int GPlatform::openImage(std::string name) {
-    return addToTable(loadImageFile(name));
-}
+int GPlatform::openImage(std::string name) { return addToTable(loadImageFile(name)); }
 
-int GPlatform::getImageWidth(int index) {
-    return tableEntry(index).width;
-}
+int GPlatform::getImageWidth(int index) { return tableEntry(index).width; }
 
-int GPlatform::getImageHeight(int index) {
-    return tableEntry(index).height;
-}
+int GPlatform::getImageHeight(int index) { return tableEntry(index).height; }
 
 void GPlatform::closeImage(int) {}
 
@@ -90,31 +84,19 @@ void GPlatform::drawImage(int id, std::string name, double x, double y) {
     gbackend::drawImage(image, px(x), px(y));
 }
 
-void GPlatform::drawImage(int, std::string, double, double, double, double) {
-    error("Not yet implemented");
-}
+void GPlatform::drawImage(int, std::string, double, double, double, double) { error("Not yet implemented"); }
 
-int openImage(std::string name) {
-    return gp.openImage(name);
-}
+int openImage(std::string name) { return gp.openImage(name); }
 
-int getImageWidth(int index) {
-    return gp.getImageWidth(index);
-}
+int getImageWidth(int index) { return gp.getImageWidth(index); }
 
-int getImageHeight(int index) {
-    return gp.getImageHeight(index);
-}
+int getImageHeight(int index) { return gp.getImageHeight(index); }
 
 void closeImage(int) {}
 
-double getPictureWidth(std::string name) {
-    return loadPicture(name).width;
-}
+double getPictureWidth(std::string name) { return loadPicture(name).width; }
 
-double getPictureHeight(std::string name) {
-    return loadPicture(name).height;
-}
+double getPictureHeight(std::string name) { return loadPicture(name).height; }
 
 void drawNamedPicture(int id, std::string name) {
     const gbackend::LoadedImage picture = loadPicture(name);

@@ -1,15 +1,20 @@
 #include "gtypes.h"
 
+#include "strlib.h"
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include "strlib.h"
 
 namespace {
 
 /// Which way a lexicographic comparison of field lists has to decide.
-enum class Order { Less, LessEqual, Greater, GreaterEqual };
+enum class Order {
+    Less,
+    LessEqual,
+    Greater,
+    GreaterEqual
+};
 
 /// Fields before the last decide as soon as they differ; the last is compared with the operator itself.
 template <std::size_t N>
@@ -64,7 +69,7 @@ std::array<double, 4> fieldsOf(const GRectangle& rect) {
     return {rect.getX(), rect.getY(), rect.getWidth(), rect.getHeight()};
 }
 
-}
+}  // namespace
 
 GPoint::GPoint() : x(0), y(0) {}
 GPoint::GPoint(double x, double y) : x(x), y(y) {}
@@ -79,8 +84,7 @@ double GDimension::getHeight() const { return height; }
 std::string GDimension::toString() const { return fieldsToString(fieldsOf(*this)); }
 
 GRectangle::GRectangle() : x(0), y(0), width(0), height(0) {}
-GRectangle::GRectangle(double x, double y, double width, double height)
-    : x(x), y(y), width(width), height(height) {}
+GRectangle::GRectangle(double x, double y, double width, double height) : x(x), y(y), width(width), height(height) {}
 double GRectangle::getX() const { return x; }
 double GRectangle::getY() const { return y; }
 double GRectangle::getWidth() const { return width; }
@@ -100,21 +104,39 @@ bool operator!=(const GPoint& a, const GPoint& b) { return !(a == b); }
 bool operator<(const GPoint& a, const GPoint& b) { return compareFields(fieldsOf(a), fieldsOf(b), Order::Less); }
 bool operator<=(const GPoint& a, const GPoint& b) { return compareFields(fieldsOf(a), fieldsOf(b), Order::LessEqual); }
 bool operator>(const GPoint& a, const GPoint& b) { return compareFields(fieldsOf(a), fieldsOf(b), Order::Greater); }
-bool operator>=(const GPoint& a, const GPoint& b) { return compareFields(fieldsOf(a), fieldsOf(b), Order::GreaterEqual); }
+bool operator>=(const GPoint& a, const GPoint& b) {
+    return compareFields(fieldsOf(a), fieldsOf(b), Order::GreaterEqual);
+}
 int hashCode(const GPoint& pt) { return hashFields(fieldsOf(pt)); }
 
 bool operator==(const GDimension& a, const GDimension& b) { return equalFields(fieldsOf(a), fieldsOf(b)); }
 bool operator!=(const GDimension& a, const GDimension& b) { return !(a == b); }
-bool operator<(const GDimension& a, const GDimension& b) { return compareFields(fieldsOf(a), fieldsOf(b), Order::Less); }
-bool operator<=(const GDimension& a, const GDimension& b) { return compareFields(fieldsOf(a), fieldsOf(b), Order::LessEqual); }
-bool operator>(const GDimension& a, const GDimension& b) { return compareFields(fieldsOf(a), fieldsOf(b), Order::Greater); }
-bool operator>=(const GDimension& a, const GDimension& b) { return compareFields(fieldsOf(a), fieldsOf(b), Order::GreaterEqual); }
+bool operator<(const GDimension& a, const GDimension& b) {
+    return compareFields(fieldsOf(a), fieldsOf(b), Order::Less);
+}
+bool operator<=(const GDimension& a, const GDimension& b) {
+    return compareFields(fieldsOf(a), fieldsOf(b), Order::LessEqual);
+}
+bool operator>(const GDimension& a, const GDimension& b) {
+    return compareFields(fieldsOf(a), fieldsOf(b), Order::Greater);
+}
+bool operator>=(const GDimension& a, const GDimension& b) {
+    return compareFields(fieldsOf(a), fieldsOf(b), Order::GreaterEqual);
+}
 int hashCode(const GDimension& dim) { return hashFields(fieldsOf(dim)); }
 
 bool operator==(const GRectangle& a, const GRectangle& b) { return equalFields(fieldsOf(a), fieldsOf(b)); }
 bool operator!=(const GRectangle& a, const GRectangle& b) { return !(a == b); }
-bool operator<(const GRectangle& a, const GRectangle& b) { return compareFields(fieldsOf(a), fieldsOf(b), Order::Less); }
-bool operator<=(const GRectangle& a, const GRectangle& b) { return compareFields(fieldsOf(a), fieldsOf(b), Order::LessEqual); }
-bool operator>(const GRectangle& a, const GRectangle& b) { return compareFields(fieldsOf(a), fieldsOf(b), Order::Greater); }
-bool operator>=(const GRectangle& a, const GRectangle& b) { return compareFields(fieldsOf(a), fieldsOf(b), Order::GreaterEqual); }
+bool operator<(const GRectangle& a, const GRectangle& b) {
+    return compareFields(fieldsOf(a), fieldsOf(b), Order::Less);
+}
+bool operator<=(const GRectangle& a, const GRectangle& b) {
+    return compareFields(fieldsOf(a), fieldsOf(b), Order::LessEqual);
+}
+bool operator>(const GRectangle& a, const GRectangle& b) {
+    return compareFields(fieldsOf(a), fieldsOf(b), Order::Greater);
+}
+bool operator>=(const GRectangle& a, const GRectangle& b) {
+    return compareFields(fieldsOf(a), fieldsOf(b), Order::GreaterEqual);
+}
 int hashCode(const GRectangle& rect) { return hashFields(fieldsOf(rect)); }

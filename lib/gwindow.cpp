@@ -24,56 +24,34 @@ GWindow::GWindow(double width, double height, bool visible) : windowId(0) {
 
 GWindow::GWindow(int windowId) : windowId(windowId), color("BLACK") {}
 
-GWindow::~GWindow() {
-    close();
-}
+GWindow::~GWindow() { close(); }
 
 void GWindow::close() {
     gp.closeGWindow(windowId);
     windowId = 0;
 }
 
-bool GWindow::isVisible() const {
-    return gp.isVisible(windowId);
-}
+bool GWindow::isVisible() const { return gp.isVisible(windowId); }
 
-void GWindow::setVisible(bool flag) {
-    gp.setVisible(windowId, flag);
-}
+void GWindow::setVisible(bool flag) { gp.setVisible(windowId, flag); }
 
-void GWindow::repaint() {
-    gp.repaint(windowId);
-}
+void GWindow::repaint() { gp.repaint(windowId); }
 
-void GWindow::clear() {
-    gp.clear(windowId);
-}
+void GWindow::clear() { gp.clear(windowId); }
 
-double GWindow::getWidth() const {
-    return gp.getWindowWidth(windowId);
-}
+double GWindow::getWidth() const { return gp.getWindowWidth(windowId); }
 
-double GWindow::getHeight() const {
-    return gp.getWindowHeight(windowId);
-}
+double GWindow::getHeight() const { return gp.getWindowHeight(windowId); }
 
-std::string GWindow::getWindowTitle() const {
-    return gp.getWindowTitle(windowId);
-}
+std::string GWindow::getWindowTitle() const { return gp.getWindowTitle(windowId); }
 
-void GWindow::setWindowTitle(std::string title) {
-    gp.setWindowTitle(windowId, title);
-}
+void GWindow::setWindowTitle(std::string title) { gp.setWindowTitle(windowId, title); }
 
-void GWindow::setPainter(void (*fn)(GWindow&)) {
-    gp.setPainter(fn == nullptr ? nullptr : new GPainter(fn));
-}
+void GWindow::setPainter(void (*fn)(GWindow&)) { gp.setPainter(fn == nullptr ? nullptr : new GPainter(fn)); }
 
 GPainter::GPainter(void (*fn)(GWindow&)) : paintFn(fn) {}
 
-void GPainter::repaint(GWindow& gw) {
-    paintFn(gw);
-}
+void GPainter::repaint(GWindow& gw) { paintFn(gw); }
 
 void repaint() {
     if (currentWindow != nullptr) gp.repaint(1);

@@ -1,7 +1,7 @@
 #include "lexicon.h"
 
-#include <algorithm>
 #include "strlib.h"
+#include <algorithm>
 
 namespace {
 
@@ -22,13 +22,9 @@ void toLowerCaseInPlace(std::string& s) {
 
 Lexicon::Lexicon() : edges(nullptr), startEdge(nullptr), edgeCount(0), dawgWordCount(0) {}
 
-Lexicon::Lexicon(std::string filename) : Lexicon() {
-    addWordsFromFile(filename);
-}
+Lexicon::Lexicon(std::string filename) : Lexicon() { addWordsFromFile(filename); }
 
-Lexicon::Lexicon(const Lexicon& src) : Lexicon() {
-    copyInternalData(src);
-}
+Lexicon::Lexicon(const Lexicon& src) : Lexicon() { copyInternalData(src); }
 
 Lexicon& Lexicon::operator=(const Lexicon& src) {
     if (this != &src) {
@@ -38,17 +34,11 @@ Lexicon& Lexicon::operator=(const Lexicon& src) {
     return *this;
 }
 
-Lexicon::~Lexicon() {
-    delete[] edges;
-}
+Lexicon::~Lexicon() { delete[] edges; }
 
-int Lexicon::size() const {
-    return dawgWordCount + addedWords.size();
-}
+int Lexicon::size() const { return dawgWordCount + addedWords.size(); }
 
-bool Lexicon::isEmpty() const {
-    return size() == 0;
-}
+bool Lexicon::isEmpty() const { return size() == 0; }
 
 void Lexicon::clear() {
     releaseGraph();
@@ -110,9 +100,7 @@ int Lexicon::charToOrd(char ch) {
     return int(c) - 96;
 }
 
-char Lexicon::ordToChar(unsigned ord) {
-    return char(ord + 96);
-}
+char Lexicon::ordToChar(unsigned ord) { return char(ord + 96); }
 
 void Lexicon::releaseGraph() {
     delete[] edges;
@@ -138,9 +126,9 @@ void Lexicon::copyInternalData(const Lexicon& other) {
 }
 
 void Lexicon::mapAll(void (*fn)(std::string)) const {
-    foreach (std::string word in *this) fn(word);
+    foreach (std::string word in* this) fn(word);
 }
 
 void Lexicon::mapAll(void (*fn)(const std::string&)) const {
-    foreach (std::string word in *this) fn(word);
+    foreach (std::string word in* this) fn(word);
 }

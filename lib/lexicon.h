@@ -1,12 +1,12 @@
 #ifndef TARVO_LEXICON_H
 #define TARVO_LEXICON_H
 
+#include "set.h"
+#include "stack.h"
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string>
-#include "set.h"
-#include "stack.h"
 
 /// A case-folding set of words: a read-only word graph loaded from a file,
 /// plus words added one at a time. Iteration yields every word in ascending order.
@@ -26,8 +26,8 @@ public:
         unsigned childIndex() const { return bits >> 8; }
         /// The edge with the given fields.
         static Edge make(unsigned letterOrd, bool lastSibling, bool endsWord, unsigned childIndex) {
-            return Edge{(letterOrd & 0x1f) | (unsigned(lastSibling) << 5) | (unsigned(endsWord) << 6)
-                        | (childIndex << 8)};
+            return Edge{(letterOrd & 0x1f) | (unsigned(lastSibling) << 5) | (unsigned(endsWord) << 6) |
+                        (childIndex << 8)};
         }
     };
 

@@ -1,7 +1,7 @@
 #include "private/lexiconbuild.h"
 
-#include <unordered_map>
 #include "error.h"
+#include <unordered_map>
 
 namespace lexiconbuild {
 

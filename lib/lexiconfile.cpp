@@ -1,12 +1,12 @@
 #include "lexicon.h"
 
+#include "error.h"
+#include "private/lexicongraph.h"
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <fstream>
 #include <vector>
-#include "error.h"
-#include "private/lexicongraph.h"
 
 namespace {
 

@@ -23,9 +23,7 @@ bool Lexicon::iterator::operator==(const iterator& rhs) const {
     return owner == rhs.owner && wordIndex == rhs.wordIndex;
 }
 
-bool Lexicon::iterator::operator!=(const iterator& rhs) const {
-    return !(*this == rhs);
-}
+bool Lexicon::iterator::operator!=(const iterator& rhs) const { return !(*this == rhs); }
 
 std::string Lexicon::iterator::operator*() const {
     if (!dawgWordIsCurrent()) return setWord;

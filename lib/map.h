@@ -1,10 +1,10 @@
 #ifndef TARVO_MAP_H
 #define TARVO_MAP_H
 
+#include "stack.h"
 #include <cstddef>
 #include <functional>
 #include <iterator>
-#include "stack.h"
 
 /// An ordered map from keys to values, kept as a balanced (AVL) search tree.
 /// Iteration visits the keys in ascending order; copies are deep.
@@ -78,7 +78,7 @@ private:
     void findLeftmostChild();
 };
 
-#include "private/mapimpl.h"
 #include "private/foreachpriv.h"
+#include "private/mapimpl.h"
 
 #endif

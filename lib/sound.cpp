@@ -30,8 +30,7 @@ void playNamedSound(std::string name) {
     if (!initialized) initializeSoundSystem();
     std::string path = "Sounds/" + name;
     if (!fileExists(path)) {
-        error("Cannot find sound named " + name +
-              ".  Make sure that it exists and is in the Sounds folder.");
+        error("Cannot find sound named " + name + ".  Make sure that it exists and is in the Sounds folder.");
     }
     SoundStream sound;
     int err = sound.open(path);
@@ -44,6 +43,4 @@ void playNamedSound(std::string name) {
     sound.close();
 }
 
-void setSoundOn(bool on) {
-    soundsOn = on;
-}
+void setSoundOn(bool on) { soundsOn = on; }

@@ -17,6 +17,4 @@ int mainWrapper() {
     }
 }
 
-void runMainWrapperInTerminal() {
-    mainWrapper();
-}
+void runMainWrapperInTerminal() { mainWrapper(); }

@@ -8,13 +8,9 @@
 
 namespace {
 
-bool isSpaceByte(char ch) {
-    return std::isspace(static_cast<unsigned char>(ch)) != 0;
-}
+bool isSpaceByte(char ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; }
 
-bool isDigitByte(char ch) {
-    return ch >= '0' && ch <= '9';
-}
+bool isDigitByte(char ch) { return ch >= '0' && ch <= '9'; }
 
 // Same acceptance as extracting an int from a string stream and then
 // requiring only whitespace after it.
@@ -45,9 +41,7 @@ bool parseInteger(const std::string& str, int& result) {
 
 }  // namespace
 
-std::string integerToString(int n) {
-    return std::to_string(n);
-}
+std::string integerToString(int n) { return std::to_string(n); }
 
 int stringToInteger(std::string str) {
     int value = 0;
@@ -87,8 +81,7 @@ std::string toLowerCase(std::string str) {
 bool equalsIgnoreCase(std::string s1, std::string s2) {
     if (s1.length() != s2.length()) return false;
     for (size_t i = 0; i < s1.length(); i++) {
-        if (std::tolower(static_cast<unsigned char>(s1[i])) !=
-            std::tolower(static_cast<unsigned char>(s2[i]))) {
+        if (std::tolower(static_cast<unsigned char>(s1[i])) != std::tolower(static_cast<unsigned char>(s2[i]))) {
             return false;
         }
     }
@@ -99,18 +92,13 @@ bool startsWith(std::string str, std::string prefix) {
     return str.length() >= prefix.length() && str.compare(0, prefix.length(), prefix) == 0;
 }
 
-bool startsWith(std::string str, char prefix) {
-    return !str.empty() && str[0] == prefix;
-}
+bool startsWith(std::string str, char prefix) { return !str.empty() && str[0] == prefix; }
 
 bool endsWith(std::string str, std::string suffix) {
-    return str.length() >= suffix.length() &&
-           str.compare(str.length() - suffix.length(), suffix.length(), suffix) == 0;
+    return str.length() >= suffix.length() && str.compare(str.length() - suffix.length(), suffix.length(), suffix) == 0;
 }
 
-bool endsWith(std::string str, char suffix) {
-    return !str.empty() && str.back() == suffix;
-}
+bool endsWith(std::string str, char suffix) { return !str.empty() && str.back() == suffix; }
 
 std::string trim(std::string str) {
     long finish = static_cast<long>(str.length()) - 1;

@@ -1,5 +1,6 @@
 #include "tokenscanner.h"
 
+#include "error.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <sstream>
 #include <streambuf>
 #include <utility>
-#include "error.h"
 
 namespace {
 
@@ -108,14 +108,14 @@ int digitValue(char ch) {
 
 char simpleEscape(char e) {
     switch (e) {
-        case 'a': return '\a';
-        case 'b': return '\b';
-        case 'f': return '\f';
-        case 'n': return '\n';
-        case 'r': return '\r';
-        case 't': return '\t';
-        case 'v': return '\v';
-        default: return e;
+    case 'a': return '\a';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case 'v': return '\v';
+    default: return e;
     }
 }
 
@@ -138,9 +138,7 @@ void TokenScanner::resetCharacterTables() {
     std::fill(std::begin(operatorStartTable), std::end(operatorStartTable), false);
 }
 
-TokenScanner::~TokenScanner() {
-    releaseInput();
-}
+TokenScanner::~TokenScanner() { releaseInput(); }
 
 void TokenScanner::setInput(std::string str) {
     std::string text = std::move(str);
@@ -167,30 +165,20 @@ void TokenScanner::releaseInput() {
     ownsInput = false;
 }
 
-void TokenScanner::ignoreWhitespace() {
-    whitespaceIgnored = true;
-}
+void TokenScanner::ignoreWhitespace() { whitespaceIgnored = true; }
 
-void TokenScanner::ignoreComments() {
-    commentsIgnored = true;
-}
+void TokenScanner::ignoreComments() { commentsIgnored = true; }
 
-void TokenScanner::scanNumbers() {
-    numbersScanned = true;
-}
+void TokenScanner::scanNumbers() { numbersScanned = true; }
 
-void TokenScanner::scanStrings() {
-    stringsScanned = true;
-}
+void TokenScanner::scanStrings() { stringsScanned = true; }
 
 void TokenScanner::addWordCharacters(std::string str) {
     extraWordChars += str;
     markWordCharacters(wordCharTable, extraWordChars);
 }
 
-bool TokenScanner::isWordCharacter(char ch) const {
-    return wordCharTable[static_cast<unsigned char>(ch)];
-}
+bool TokenScanner::isWordCharacter(char ch) const { return wordCharTable[static_cast<unsigned char>(ch)]; }
 
 void TokenScanner::addOperator(std::string op) {
     if (!op.empty()) {
@@ -213,9 +201,7 @@ std::string TokenScanner::nextToken() {
     return scanOperator(ch);
 }
 
-void TokenScanner::saveToken(std::string token) {
-    pushedTokens.push(std::move(token));
-}
+void TokenScanner::saveToken(std::string token) { pushedTokens.push(std::move(token)); }
 
 bool TokenScanner::hasMoreTokens() {
     std::string token = nextToken();
@@ -352,14 +338,10 @@ int TokenScanner::getChar() {
     return readStreamChar();
 }
 
-void TokenScanner::saveChar(int ch) {
-    pushedChars.push(ch);
-}
+void TokenScanner::saveChar(int ch) { pushedChars.push(ch); }
 
 // Skips space characters and returns the first other one, or -1 at end of input.
-int TokenScanner::skipSpaces() {
-    return readRun(nullptr, TableRun{kSpaces.has});
-}
+int TokenScanner::skipSpaces() { return readRun(nullptr, TableRun{kSpaces.has}); }
 
 // The first character of the next token, after any skipped spaces and comments.
 int TokenScanner::readTokenStart() {

@@ -1,10 +1,10 @@
 #ifndef TARVO_TOKENSCANNER_H
 #define TARVO_TOKENSCANNER_H
 
-#include <istream>
-#include <string>
 #include "lexicon.h"
 #include "stack.h"
+#include <istream>
+#include <string>
 
 /// The kind of a token, as getTokenType classifies it.
 enum TokenType {

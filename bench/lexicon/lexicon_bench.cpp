@@ -1,8 +1,10 @@
 // Loading the system word list as a compiled graph and as text, and lookups
 // against std::set. Run: lexicon_bench (prints the graph's edge count and size first).
 
-#include <benchmark/benchmark.h>
+#include "lexicon.h"
+#include "private/lexiconbuild.h"
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,8 +12,6 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "lexicon.h"
-#include "private/lexiconbuild.h"
 
 namespace {
 

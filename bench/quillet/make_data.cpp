@@ -17,8 +17,9 @@ uint32_t next(uint32_t bound) {
     return static_cast<uint32_t>(state % bound);
 }
 
-const char* const kWords[] = {"alpha", "beta", "gamma", "delta", "name", "value", "id", "list",
-                              "count", "the key", "a \\\"quoted\\\" key", "x", "y", "colour", "size"};
+const char* const kWords[] = {
+    "alpha", "beta", "gamma",  "delta", "name", "value", "id", "list", "count", "the key", "a \\\"quoted\\\" key",
+    "x",     "y",    "colour", "size"};
 
 void appendString(std::string& out, int words) {
     out.push_back('"');

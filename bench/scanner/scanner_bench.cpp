@@ -1,5 +1,6 @@
 // Tokens/s and MB/s of TokenScanner over about 10 MB of generated JSON-like text,
 // with the options the document reader uses.
+#include "tokenscanner.h"
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdio>
@@ -7,7 +8,6 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
-#include "tokenscanner.h"
 
 namespace {
 
@@ -34,11 +34,11 @@ void appendString(std::string& out, int words) {
 void appendValue(std::string& out, int depth) {
     if (depth <= 0 || nextRandom(3) == 0) {
         switch (nextRandom(5)) {
-            case 0: out += std::to_string(nextRandom(100)); break;
-            case 1: out += std::to_string(nextRandom(2000000000)); break;
-            case 2: out += nextRandom(2) ? "true" : "false"; break;
-            case 3: appendString(out, 10 + nextRandom(30)); break;
-            default: appendString(out, 1); break;
+        case 0: out += std::to_string(nextRandom(100)); break;
+        case 1: out += std::to_string(nextRandom(2000000000)); break;
+        case 2: out += nextRandom(2) ? "true" : "false"; break;
+        case 3: appendString(out, 10 + nextRandom(30)); break;
+        default: appendString(out, 1); break;
         }
         return;
     }

@@ -39,11 +39,8 @@ QMenu* CreateMenuWithItems(const QString& title, const menuitem* items, int coun
 void CreateMenus() {
     gMenuBar = new QMenuBar;
     const menuitem applicationItems[] = {
-        {"About ", Glue::showAbout, ""},
-        {nullptr, nullptr, ""},
-        {"Hide ", Glue::hide, "h"},
-        {nullptr, nullptr, ""},
-        {"Quit ", Glue::terminate, "q"},
+        {"About ", Glue::showAbout, ""}, {nullptr, nullptr, ""},          {"Hide ", Glue::hide, "h"},
+        {nullptr, nullptr, ""},          {"Quit ", Glue::terminate, "q"},
     };
     QMenu* applicationMenu = CreateMenuWithItems(QString::fromLatin1(kApplicationName), applicationItems, 5);
     QAction* about = applicationMenu->actions().at(0);

@@ -69,7 +69,8 @@ ssize_t patched_read(void* cookie, char* buffer, size_t count) {
     orig_read_fn(cookie, scratch, sizeof scratch);
     fcntl(STDIN_FILENO, F_SETFL, flags);
     if (ConsoleTextView* view = gConsoleView) {
-        QMetaObject::invokeMethod(view, [view] { view->makeKeyAndOrderFront(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            view, [view] { view->makeKeyAndOrderFront(); }, Qt::QueuedConnection);
     }
     repaint();
     // A prompt written without a newline must be visible while the read waits.

@@ -21,11 +21,18 @@ namespace {
 
 bool isEditingKey(QKeyEvent* event) {
     static const QKeySequence::StandardKey editingKeys[] = {
-        QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo,
-        QKeySequence::Delete, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord,
+        QKeySequence::Cut,
+        QKeySequence::Paste,
+        QKeySequence::Undo,
+        QKeySequence::Redo,
+        QKeySequence::Delete,
+        QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteStartOfWord,
         QKeySequence::DeleteEndOfLine,
-        QKeySequence::DeleteCompleteLine, QKeySequence::Backspace,
-        QKeySequence::InsertParagraphSeparator, QKeySequence::InsertLineSeparator,
+        QKeySequence::DeleteCompleteLine,
+        QKeySequence::Backspace,
+        QKeySequence::InsertParagraphSeparator,
+        QKeySequence::InsertLineSeparator,
     };
     for (QKeySequence::StandardKey key : editingKeys) {
         if (event->matches(key)) return true;
@@ -54,8 +61,8 @@ protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override {
         QTextDocument* doc = document();
         const QTextBlock block = doc->findBlock(from);
-        const bool withinOneBlock = doc->blockCount() == _blockCount && block.isValid() && block.length() > 0
-            && block == doc->findBlock(qMax(0, from + charsRemoved + charsAdded - 1));
+        const bool withinOneBlock = doc->blockCount() == _blockCount && block.isValid() && block.length() > 0 &&
+                                    block == doc->findBlock(qMax(0, from + charsRemoved + charsAdded - 1));
         if (!withinOneBlock) {
             QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
             _blockCount = doc->blockCount();
@@ -142,9 +149,7 @@ void ConsoleTextView::applyFont(const QFont& font) {
     _errAttr = styleWithColour(Qt::red);
 }
 
-int ConsoleTextView::textLength() const {
-    return document()->characterCount() - 1;
-}
+int ConsoleTextView::textLength() const { return document()->characterCount() - 1; }
 
 void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& style) {
     QTextDocument* doc = document();
@@ -267,8 +272,16 @@ void ConsoleTextView::deleteCommand() {
 void ConsoleTextView::contextMenuEvent(QContextMenuEvent* event) {
     std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
     const std::pair<const char*, std::function<void()>> guarded[] = {
-        {"edit-undo", [this] { prepareUserEdit(); undo(); }},
-        {"edit-redo", [this] { prepareUserEdit(); redo(); }},
+        {"edit-undo",
+         [this] {
+             prepareUserEdit();
+             undo();
+         }},
+        {"edit-redo",
+         [this] {
+             prepareUserEdit();
+             redo();
+         }},
         {"edit-cut", [this] { cutCommand(); }},
         {"edit-paste", [this] { paste(); }},
         {"edit-delete", [this] { deleteCommand(); }},

@@ -16,9 +16,7 @@ constexpr int kReadBudget = 1 << 18;
 constexpr int kFlushThreshold = 1 << 18;
 constexpr int kPipeCapacity = 1 << 20;
 
-void setNonBlocking(int fd) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-}
+void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 }  // namespace
 

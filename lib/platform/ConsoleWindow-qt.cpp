@@ -30,13 +30,9 @@ QRect screenGeometry() {
 
 }  // namespace
 
-ConsoleWindow::ConsoleWindow() {
-    setWindowTitle(QStringLiteral("Console Window"));
-}
+ConsoleWindow::ConsoleWindow() { setWindowTitle(QStringLiteral("Console Window")); }
 
-void ConsoleWindow::closeEvent(QCloseEvent* event) {
-    event->ignore();
-}
+void ConsoleWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 void ConsoleWindow::setFrameFromBottomLeft(int x, int y, int width, int height) {
     const int decorationWidth = frameGeometry().width() - geometry().width();
@@ -47,9 +43,7 @@ void ConsoleWindow::setFrameFromBottomLeft(int x, int y, int width, int height) 
     repaint();
 }
 
-QSize ConsoleTextView::getContentSize(int, int width, int height) {
-    return QSize(width, height);
-}
+QSize ConsoleTextView::getContentSize(int, int width, int height) { return QSize(width, height); }
 
 ConsoleTextView* ConsoleTextView::createConsoleInWindow() {
     const QSize size = getContentSize(0, kConsoleWidth, kConsoleHeight);

@@ -16,9 +16,7 @@ std::atomic<bool> gAppTerminating{false};
 
 namespace {
 
-bool onUiThread() {
-    return QThread::currentThread() == gConsoleView->thread();
-}
+bool onUiThread() { return QThread::currentThread() == gConsoleView->thread(); }
 
 void runOnUiThread(const std::function<void()>& request) {
     if (gConsoleView == nullptr) return;
@@ -49,6 +47,7 @@ void TerminateApp() {
         std::exit(0);
     }
     if (onUiThread()) Glue::terminate();
-    QMetaObject::invokeMethod(gConsoleView, [] { Glue::terminate(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        gConsoleView, [] { Glue::terminate(); }, Qt::QueuedConnection);
     while (true) pause();
 }

@@ -17,9 +17,7 @@ public:
 namespace {
 constexpr long long kImageLimit = 1 << 24;
 
-int clampedCoordinate(long long v) {
-    return static_cast<int>(std::max(-kImageLimit, std::min(kImageLimit, v)));
-}
+int clampedCoordinate(long long v) { return static_cast<int>(std::max(-kImageLimit, std::min(kImageLimit, v))); }
 }  // namespace
 
 namespace gbackend {

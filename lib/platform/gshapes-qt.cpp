@@ -20,13 +20,11 @@ constexpr long long kDirectLimit = 32767;
 using gbackend::PixelPoint;
 using gbackend::PixelRect;
 
-bool isEmpty(const PixelRect& r) {
-    return r.width <= 0 || r.height <= 0;
-}
+bool isEmpty(const PixelRect& r) { return r.width <= 0 || r.height <= 0; }
 
 bool withinDirectLimit(const PixelRect& r) {
-    return std::llabs(r.x) <= kDirectLimit && std::llabs(r.y) <= kDirectLimit &&
-           r.width <= 2 * kDirectLimit && r.height <= 2 * kDirectLimit;
+    return std::llabs(r.x) <= kDirectLimit && std::llabs(r.y) <= kDirectLimit && r.width <= 2 * kDirectLimit &&
+           r.height <= 2 * kDirectLimit;
 }
 
 /// Fills the part of r inside the image.
@@ -85,9 +83,7 @@ bool beginShape(QPainter& painter, QImage* image, const PixelRect& r) {
 }
 
 /// The rectangle through the centres of the border pixels of r.
-QRectF outlineRect(const PixelRect& r) {
-    return QRectF(r.x + 0.5, r.y + 0.5, r.width - 1, r.height - 1);
-}
+QRectF outlineRect(const PixelRect& r) { return QRectF(r.x + 0.5, r.y + 0.5, r.width - 1, r.height - 1); }
 
 void outlinePen(QPainter& painter, int rgb) {
     QPen pen(gbackend::colorOf(rgb));
@@ -197,9 +193,10 @@ void framePolygon(const std::vector<PixelPoint>& points, int rgb) {
     QImage* image = targetImage();
     if (image == nullptr) return;
     const QRegion area = enclosedRegion(*image, points);
-    const QRegion inner =
-        area.intersected(area.translated(1, 0)).intersected(area.translated(-1, 0))
-            .intersected(area.translated(0, 1)).intersected(area.translated(0, -1));
+    const QRegion inner = area.intersected(area.translated(1, 0))
+                              .intersected(area.translated(-1, 0))
+                              .intersected(area.translated(0, 1))
+                              .intersected(area.translated(0, -1));
     fillRegion(*image, area.subtracted(inner), rgb);
 }
 

@@ -22,9 +22,11 @@ struct Stand_in {
 };
 
 constexpr Stand_in kStandIns[] = {
-    {"Geneva", QFont::SansSerif},      {"System", QFont::System},           {"Arial", QFont::SansSerif},
-    {"Helvetica", QFont::SansSerif},   {"Helvetica Neue", QFont::SansSerif}, {"Times", QFont::Serif},
-    {"Times New Roman", QFont::Serif}, {"Courier", QFont::Monospace},       {"Courier New", QFont::Monospace},
+    {"Geneva", QFont::SansSerif},         {"System", QFont::System},
+    {"Arial", QFont::SansSerif},          {"Helvetica", QFont::SansSerif},
+    {"Helvetica Neue", QFont::SansSerif}, {"Times", QFont::Serif},
+    {"Times New Roman", QFont::Serif},    {"Courier", QFont::Monospace},
+    {"Courier New", QFont::Monospace},
 };
 
 const Stand_in* standInFor(const QString& family) {
@@ -58,13 +60,9 @@ QFont fontFor(const gbackend::TextSettings& settings) {
     return font;
 }
 
-QString textOf(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString textOf(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-int clampedCoordinate(long long v) {
-    return static_cast<int>(std::max(-kTextLimit, std::min(kTextLimit, v)));
-}
+int clampedCoordinate(long long v) { return static_cast<int>(std::max(-kTextLimit, std::min(kTextLimit, v))); }
 
 }  // namespace
 

@@ -32,23 +32,30 @@ namespace gbackend {
 void startTimer(int generation, double milliseconds) {
     if (QCoreApplication::instance() == nullptr) return;
     const int interval = intervalMilliseconds(milliseconds);
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [generation, interval] {
-        removeTimer();
-        intervalTimer = new QTimer;
-        timerGeneration = generation;
-        intervalTimer->setTimerType(Qt::PreciseTimer);
-        intervalTimer->setSingleShot(interval == 0);
-        intervalTimer->setInterval(interval);
-        QObject::connect(intervalTimer, &QTimer::timeout, [generation] { gplatform::intervalTimerTicked(generation); });
-        intervalTimer->start();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [generation, interval] {
+            removeTimer();
+            intervalTimer = new QTimer;
+            timerGeneration = generation;
+            intervalTimer->setTimerType(Qt::PreciseTimer);
+            intervalTimer->setSingleShot(interval == 0);
+            intervalTimer->setInterval(interval);
+            QObject::connect(intervalTimer, &QTimer::timeout,
+                             [generation] { gplatform::intervalTimerTicked(generation); });
+            intervalTimer->start();
+        },
+        Qt::QueuedConnection);
 }
 
 void stopTimer(int generation) {
     if (QCoreApplication::instance() == nullptr) return;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [generation] {
-        if (timerGeneration == generation) removeTimer();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [generation] {
+            if (timerGeneration == generation) removeTimer();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace gbackend

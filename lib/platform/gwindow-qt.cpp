@@ -20,8 +20,8 @@ constexpr int kDefaultDpi = 72;
 
 class GraphicsWidget;
 
-QImage buffer;                       // guarded by osLock
-QImage screenImage;                  // UI thread only
+QImage buffer;                             // guarded by osLock
+QImage screenImage;                        // UI thread only
 GraphicsWidget* graphicsWidget = nullptr;  // UI thread only
 std::atomic<bool> updatePending{false};
 thread_local bool onScreen = false;
@@ -40,13 +40,9 @@ protected:
         painter.drawImage(0, 0, screenImage);
     }
 
-    void mousePressEvent(QMouseEvent* event) override {
-        report(gplatform::MouseAction::Pressed, event);
-    }
+    void mousePressEvent(QMouseEvent* event) override { report(gplatform::MouseAction::Pressed, event); }
 
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        report(gplatform::MouseAction::Released, event);
-    }
+    void mouseReleaseEvent(QMouseEvent* event) override { report(gplatform::MouseAction::Released, event); }
 
     void mouseMoveEvent(QMouseEvent* event) override {
         const bool dragging = event->buttons() != Qt::NoButton;
@@ -61,9 +57,7 @@ private:
     }
 };
 
-bool haveApplication() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
+bool haveApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 template <typename Action>
 void onUiThread(Action action) {
@@ -71,9 +65,7 @@ void onUiThread(Action action) {
     QMetaObject::invokeMethod(qApp, action, Qt::QueuedConnection);
 }
 
-QScreen* primaryScreen() {
-    return haveApplication() ? QGuiApplication::primaryScreen() : nullptr;
-}
+QScreen* primaryScreen() { return haveApplication() ? QGuiApplication::primaryScreen() : nullptr; }
 
 void updateScreen() {
     updatePending = false;
@@ -97,13 +89,9 @@ QImage* targetImage() {
     return buffer.isNull() ? nullptr : &buffer;
 }
 
-QColor colorOf(int rgb) {
-    return QColor::fromRgb(static_cast<QRgb>(rgb) | 0xFF000000u);
-}
+QColor colorOf(int rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb) | 0xFF000000u); }
 
-bool canCreateWindow() {
-    return haveApplication();
-}
+bool canCreateWindow() { return haveApplication(); }
 
 bool createBuffer(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -121,11 +109,14 @@ void createWindow(int width, int height) {
         graphicsWidget = new GraphicsWidget;
         graphicsWidget->setFixedSize(width, height);
         graphicsWidget->move(0, kContentTop);
-        QMetaObject::invokeMethod(qApp, [] {
-            graphicsWidget->show();
-            graphicsWidget->setGeometry(0, kContentTop, graphicsWidget->width(), graphicsWidget->height());
-            gplatform::placeConsoleBelowWindow();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                graphicsWidget->show();
+                graphicsWidget->setGeometry(0, kContentTop, graphicsWidget->width(), graphicsWidget->height());
+                gplatform::placeConsoleBelowWindow();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -164,13 +155,9 @@ int yResolution() {
     return screen ? qRound(screen->logicalDotsPerInchY()) : kDefaultDpi;
 }
 
-bool drawingOnScreen() {
-    return onScreen;
-}
+bool drawingOnScreen() { return onScreen; }
 
-void setDrawingOnScreen(bool toScreen) {
-    onScreen = toScreen;
-}
+void setDrawingOnScreen(bool toScreen) { onScreen = toScreen; }
 
 void eraseBuffer() {
     if (!buffer.isNull()) buffer.fill(Qt::white);
@@ -183,8 +170,6 @@ int pixelAt(bool screen, int x, int y) {
     return static_cast<int>(image.pixel(x, y) & 0xFFFFFFu);
 }
 
-std::string shownTitle() {
-    return graphicsWidget ? graphicsWidget->windowTitle().toStdString() : std::string();
-}
+std::string shownTitle() { return graphicsWidget ? graphicsWidget->windowTitle().toStdString() : std::string(); }
 
 }  // namespace gbackend

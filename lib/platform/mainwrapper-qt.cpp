@@ -83,21 +83,19 @@ void readConsoleFontFile() {
 
 }  // namespace
 
-void Glue::applicationDidFinishLaunching() {
-    std::thread(studentMain).detach();
-}
+void Glue::applicationDidFinishLaunching() { std::thread(studentMain).detach(); }
 
 void Glue::studentMain() {
     std::signal(SIGINT, no_op);
     try {
         mainWrapper();
         if (_mainFlags & 2) repaint();
-    } catch (...) {
-    }
+    } catch (...) {}
     std::fputs("\n\n[Program finished -- Hit RETURN to exit] ", stdout);
     std::fflush(stdout);
     ConsoleTextView* view = gConsoleView;
-    QMetaObject::invokeMethod(view, [view] { view->studentProgramCompleted(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        view, [view] { view->studentProgramCompleted(); }, Qt::QueuedConnection);
 }
 
 void Glue::applicationWillTerminate() {
@@ -107,8 +105,8 @@ void Glue::applicationWillTerminate() {
 
 void Glue::showAbout() {
     auto* panel = new QMessageBox(QMessageBox::Information, QStringLiteral("About Tarvo Project"),
-                                  QString::fromStdString(aboutVersionText()),
-                                  QMessageBox::Ok, gConsoleView ? gConsoleView->window() : nullptr);
+                                  QString::fromStdString(aboutVersionText()), QMessageBox::Ok,
+                                  gConsoleView ? gConsoleView->window() : nullptr);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->show();
 }

@@ -2,6 +2,4 @@
 // once on the calling thread with catchable errors.
 #include "private/startuppriv.h"
 
-void CustomApplicationMain(int, char**) {
-    runMainWrapperInTerminal();
-}
+void CustomApplicationMain(int, char**) { runMainWrapperInTerminal(); }

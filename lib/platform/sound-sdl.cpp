@@ -28,13 +28,9 @@ Uint16 bufferFramesFor(int sampleRate) {
 
 }  // namespace
 
-bool soundSystemPresent() {
-    return SDL_GetNumAudioDrivers() > 0;
-}
+bool soundSystemPresent() { return SDL_GetNumAudioDrivers() > 0; }
 
-int startSoundSystem() {
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 0 : -1;
-}
+int startSoundSystem() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 0 : -1; }
 
 struct SoundStream::Impl {
     SNDFILE* file = nullptr;
@@ -75,9 +71,7 @@ void SoundStream::Impl::fillBuffer(Uint8* stream, int len) {
 
 SoundStream::SoundStream() : impl(new Impl) {}
 
-SoundStream::~SoundStream() {
-    close();
-}
+SoundStream::~SoundStream() { close(); }
 
 int SoundStream::open(const std::string& path) {
     close();

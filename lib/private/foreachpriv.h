@@ -31,8 +31,7 @@ struct CRange : Range {
     using Iterator = decltype(std::declval<CollectionType&>().begin());
     using ValueType = std::decay_t<decltype(*std::declval<Iterator&>())>;
 
-    explicit CRange(const CollectionType& c)
-        : collection(c), it(collection.begin()), end(collection.end()) {}
+    explicit CRange(const CollectionType& c) : collection(c), it(collection.begin()), end(collection.end()) {}
 
     CollectionType collection;
     Iterator it;
@@ -83,12 +82,12 @@ typename CRange<CollectionType>::ValueType Hook(State& state, CRange<CollectionT
 
 #ifndef TARVO_NO_FOREACH_KEYWORDS
 
-#define foreach(...)                                                              \
-    for (::_fe::State _fe_traversal_state_; _fe_traversal_state_.loop < 2;)       \
-        for (__VA_ARGS__));                                                        \
-             _fe_traversal_state_.loop++ == 1; _fe_traversal_state_.loop = 0)
+#define foreach(...)                                                        \
+    for (::_fe::State _fe_traversal_state_; _fe_traversal_state_.loop < 2;) \
+        for (__VA_ARGS__));                                                 \
+    _fe_traversal_state_.loop++ == 1; _fe_traversal_state_.loop = 0)
 
-#define in                                                                        \
+#define in                                                 \
     = ::_fe::Hook(_fe_traversal_state_,                                           \
                   _fe_traversal_state_.loop != 0 ? nullptr                        \
                                                  : ::_fe::Init(_fe_traversal_state_,

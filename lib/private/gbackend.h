@@ -97,7 +97,11 @@ struct LoadedImage {
 };
 
 /// Result of decoding a file.
-enum class ImageLoad { Loaded, NoDecoder, DecodeFailed };
+enum class ImageLoad {
+    Loaded,
+    NoDecoder,
+    DecodeFailed
+};
 
 /// Decodes the file at path into image.
 ImageLoad loadImage(const std::string& path, LoadedImage& image);

@@ -1,8 +1,8 @@
 #ifndef TARVO_PRIVATE_GCOLORSPRIV_H
 #define TARVO_PRIVATE_GCOLORSPRIV_H
 
-#include <string>
 #include "map.h"
+#include <string>
 
 /// Canonical colour name to packed RGB; filled on the first lookup by name.
 extern Map<std::string, int> colorTable;

@@ -60,7 +60,12 @@ void paintOverScreen();
 void placeConsoleBelowWindow();
 
 /// Mouse notifications from the window's content area.
-enum class MouseAction { Pressed, Released, Moved, Dragged };
+enum class MouseAction {
+    Pressed,
+    Released,
+    Moved,
+    Dragged
+};
 /// Turns a mouse notification at content position (x, y) into queued events.
 void handleMouse(MouseAction action, double x, double y);
 /// One firing of the interval timer of that generation (UI thread).

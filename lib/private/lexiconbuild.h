@@ -1,9 +1,9 @@
 #ifndef TARVO_LEXICONBUILD_H
 #define TARVO_LEXICONBUILD_H
 
+#include "lexicon.h"
 #include <string>
 #include <vector>
-#include "lexicon.h"
 
 namespace lexiconbuild {
 

@@ -1,8 +1,8 @@
 #ifndef TARVO_LEXICONGRAPH_H
 #define TARVO_LEXICONGRAPH_H
 
-#include <cstdint>
 #include "lexicon.h"
+#include <cstdint>
 
 namespace lexicongraph {
 

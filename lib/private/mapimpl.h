@@ -1,8 +1,7 @@
 // Bodies of Map's members, included at the end of map.h.
 
 template <typename KeyType, typename ValueType>
-Map<KeyType, ValueType>::Map()
-    : root(nullptr), count(0), comparator(new TemplateComparator<std::less<KeyType>>()) {}
+Map<KeyType, ValueType>::Map() : root(nullptr), count(0), comparator(new TemplateComparator<std::less<KeyType>>()) {}
 
 template <typename KeyType, typename ValueType>
 Map<KeyType, ValueType>::Map(const Map& src) {
@@ -88,8 +87,7 @@ int Map<KeyType, ValueType>::compareKeys(const KeyType& k1, const KeyType& k2) c
 }
 
 template <typename KeyType, typename ValueType>
-typename Map<KeyType, ValueType>::BSTNode*
-Map<KeyType, ValueType>::findNode(BSTNode* node, const KeyType& key) const {
+typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::findNode(BSTNode* node, const KeyType& key) const {
     while (node != nullptr) {
         int sign = compareKeys(key, node->key);
         if (sign == 0) return node;
@@ -99,8 +97,7 @@ Map<KeyType, ValueType>::findNode(BSTNode* node, const KeyType& key) const {
 }
 
 template <typename KeyType, typename ValueType>
-ValueType& Map<KeyType, ValueType>::addNode(BSTNode*& node, const KeyType& key,
-                                            bool& heightChanged) {
+ValueType& Map<KeyType, ValueType>::addNode(BSTNode*& node, const KeyType& key, bool& heightChanged) {
     heightChanged = false;
     if (node == nullptr) {
         node = new BSTNode{key, ValueType(), nullptr, nullptr, 0};

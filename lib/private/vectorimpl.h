@@ -3,8 +3,7 @@
 #include <utility>
 
 template <typename ValueType>
-Vector<ValueType>::Vector()
-    : elements(new ValueType[kInitialCapacity]), capacity(kInitialCapacity), count(0) {}
+Vector<ValueType>::Vector() : elements(new ValueType[kInitialCapacity]), capacity(kInitialCapacity), count(0) {}
 
 template <typename ValueType>
 Vector<ValueType>::Vector(int n, ValueType value) {

@@ -1,9 +1,9 @@
 #ifndef TARVO_TESTS_ERROREXPECT_H
 #define TARVO_TESTS_ERROREXPECT_H
 
+#include "error.h"
 #include <gtest/gtest.h>
 #include <string>
-#include "error.h"
 
 /// Runs action with catchable errors and returns the message it failed with, or "".
 template <typename Action>

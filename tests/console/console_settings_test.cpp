@@ -3,9 +3,9 @@
 #include "console.h"
 #include "private/consoleprops.h"
 
+#include <cctype>
 #include <climits>
 #include <cmath>
-#include <cctype>
 #include <string>
 
 #include "platform/ConsoleTextView-qt.h"
@@ -19,9 +19,7 @@
 #include <thread>
 
 // The library's console frame needs a program body to link.
-int Main() {
-    return 0;
-}
+int Main() { return 0; }
 
 namespace {
 
@@ -39,10 +37,7 @@ struct FontCase {
     int pointSize;
 };
 
-void PrintTo(const FontCase& c, std::ostream* os) {
-    *os << '"' << c.description << '"';
-}
-
+void PrintTo(const FontCase& c, std::ostream* os) { *os << '"' << c.description << '"'; }
 
 class ConsoleFontTest : public ConsoleSettingsTest, public ::testing::WithParamInterface<FontCase> {};
 
@@ -65,10 +60,7 @@ struct SizeCase {
     int pixelWidth, pixelHeight;
 };
 
-void PrintTo(const SizeCase& c, std::ostream* os) {
-    *os << c.width << " x " << c.height;
-}
-
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.width << " x " << c.height; }
 
 class ConsoleSizeTest : public ConsoleSettingsTest, public ::testing::WithParamInterface<SizeCase> {};
 

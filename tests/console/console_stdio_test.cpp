@@ -11,9 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
-int Main() {
-    return 0;
-}
+int Main() { return 0; }
 
 namespace {
 

@@ -65,9 +65,7 @@ std::string ViewFixture::styles() const {
     return result;
 }
 
-std::string ViewFixture::text() const {
-    return view->toPlainText().toStdString();
-}
+std::string ViewFixture::text() const { return view->toPlainText().toStdString(); }
 
 std::string ViewFixture::sent() {
     std::string result;

@@ -3,25 +3,35 @@
 
 // Read-only views of container internals that the public interface hides.
 
-#include <sstream>
-#include <string>
 #include "map.h"
 #include "queue.h"
 #include "set.h"
 #include "stack.h"
 #include "vector.h"
+#include <sstream>
+#include <string>
 
 struct ContainerPeek {
     template <typename T>
-    static int capacity(const Vector<T>& v) { return v.capacity; }
+    static int capacity(const Vector<T>& v) {
+        return v.capacity;
+    }
     template <typename T>
-    static int capacity(const Stack<T>& s) { return s.elements.capacity; }
+    static int capacity(const Stack<T>& s) {
+        return s.elements.capacity;
+    }
     template <typename T>
-    static int capacity(const Queue<T>& q) { return q.capacity; }
+    static int capacity(const Queue<T>& q) {
+        return q.capacity;
+    }
     template <typename T>
-    static int head(const Queue<T>& q) { return q.head; }
+    static int head(const Queue<T>& q) {
+        return q.head;
+    }
     template <typename T>
-    static const Map<T, bool>& map(const Set<T>& s) { return s.map; }
+    static const Map<T, bool>& map(const Set<T>& s) {
+        return s.map;
+    }
 
     /// The tree as "key:bf(left,right)", "-" for an empty child.
     template <typename K, typename V>
@@ -33,15 +43,23 @@ struct ContainerPeek {
 
     /// The tree's height, or -1 when a bf is out of range or disagrees with the heights.
     template <typename K, typename V>
-    static int checkedHeight(const Map<K, V>& m) { return checkedHeight(m.root); }
+    static int checkedHeight(const Map<K, V>& m) {
+        return checkedHeight(m.root);
+    }
 
     /// The root pointer, for building trees that insertion cannot produce.
     template <typename K, typename V>
-    static auto& root(Map<K, V>& m) { return m.root; }
+    static auto& root(Map<K, V>& m) {
+        return m.root;
+    }
     template <typename K, typename V>
-    static void fixLeftImbalance(Map<K, V>& m) { m.fixLeftImbalance(m.root); }
+    static void fixLeftImbalance(Map<K, V>& m) {
+        m.fixLeftImbalance(m.root);
+    }
     template <typename K, typename V>
-    static void fixRightImbalance(Map<K, V>& m) { m.fixRightImbalance(m.root); }
+    static void fixRightImbalance(Map<K, V>& m) {
+        m.fixRightImbalance(m.root);
+    }
 
 private:
     template <typename Node>

@@ -145,19 +145,20 @@ TEST(Foreach, frees_the_copy_on_every_way_out) {
         {
             foreach (int x in list) {
                 if (x == 2) throw std::runtime_error("stop");
-            }
-        },
+}
+}  // namespace
+,
         std::runtime_error);
-    EXPECT_EQ(CountedList::alive, 1) << "exception";
+EXPECT_EQ(CountedList::alive, 1) << "exception";
 
-    auto firstAbove = [&](int limit) {
-        foreach (int x in list) {
-            if (x > limit) return x;
-        }
-        return -1;
-    };
-    EXPECT_EQ(firstAbove(1), 2);
-    EXPECT_EQ(CountedList::alive, 1) << "return";
+auto firstAbove = [&](int limit) {
+    foreach (int x in list) {
+        if (x > limit) return x;
+    }
+    return -1;
+};
+EXPECT_EQ(firstAbove(1), 2);
+EXPECT_EQ(CountedList::alive, 1) << "return";
 }
 
 TEST(Foreach, nested_traversals_keep_their_own_state) {

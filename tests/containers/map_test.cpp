@@ -1,9 +1,9 @@
+#include "map.h"
+#include "containerpeek.h"
+#include "errorexpect.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "containerpeek.h"
-#include "errorexpect.h"
-#include "map.h"
 
 namespace {
 
@@ -31,14 +31,10 @@ TEST(Map, insertion_rebalances_with_the_expected_rotations) {
         {"left-right rotation", {3, 1, 2}, "2:0(1:0,3:0)"},
         {"right-left rotation", {1, 3, 2}, "2:0(1:0,3:0)"},
         {"no rotation, leaning left", {50, 30, 70, 20}, "50:-1(30:-1(20:0,-),70:0)"},
-        {"left-right, grandchild leaned left", {50, 30, 70, 20, 40, 35},
-         "40:0(30:0(20:0,35:0),50:1(-,70:0))"},
-        {"left-right, grandchild leaned right", {50, 30, 70, 20, 40, 45},
-         "40:0(30:-1(20:0,-),50:0(45:0,70:0))"},
-        {"right-left, grandchild leaned left", {30, 20, 50, 40, 60, 35},
-         "40:0(30:0(20:0,35:0),50:1(-,60:0))"},
-        {"right-left, grandchild leaned right", {30, 20, 50, 40, 60, 45},
-         "40:0(30:-1(20:0,-),50:0(45:0,60:0))"},
+        {"left-right, grandchild leaned left", {50, 30, 70, 20, 40, 35}, "40:0(30:0(20:0,35:0),50:1(-,70:0))"},
+        {"left-right, grandchild leaned right", {50, 30, 70, 20, 40, 45}, "40:0(30:-1(20:0,-),50:0(45:0,70:0))"},
+        {"right-left, grandchild leaned left", {30, 20, 50, 40, 60, 35}, "40:0(30:0(20:0,35:0),50:1(-,60:0))"},
+        {"right-left, grandchild leaned right", {30, 20, 50, 40, 60, 45}, "40:0(30:-1(20:0,-),50:0(45:0,60:0))"},
         {"rotation below the root", {10, 5, 20, 30, 40}, "10:1(5:0,30:0(20:0,40:0))"},
     };
     for (const auto& c : cases) {

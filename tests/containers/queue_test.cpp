@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-#include <string>
+#include "queue.h"
 #include "containerpeek.h"
 #include "errorexpect.h"
-#include "queue.h"
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -16,8 +16,7 @@ TEST(Queue, dequeue_on_empty_queue_fails) {
     Queue<int> q;
     EXPECT_TRUE(q.isEmpty());
     EXPECT_EQ(ContainerPeek::capacity(q), 10);
-    EXPECT_EQ(errorMessageOf([&] { q.dequeue(); }),
-              "dequeue: Attempting to dequeue an empty queue");
+    EXPECT_EQ(errorMessageOf([&] { q.dequeue(); }), "dequeue: Attempting to dequeue an empty queue");
     EXPECT_TRUE(q.isEmpty());
     q.enqueue(3);
     EXPECT_EQ(drain(q), "3");

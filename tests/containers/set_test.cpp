@@ -1,9 +1,9 @@
+#include "set.h"
+#include "containerpeek.h"
+#include "errorexpect.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "containerpeek.h"
-#include "errorexpect.h"
-#include "set.h"
 
 namespace {
 

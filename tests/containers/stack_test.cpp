@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-#include <string>
+#include "stack.h"
 #include "containerpeek.h"
 #include "errorexpect.h"
-#include "stack.h"
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

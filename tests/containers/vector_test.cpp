@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-#include <functional>
-#include <string>
+#include "vector.h"
 #include "containerpeek.h"
 #include "errorexpect.h"
-#include "vector.h"
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -43,8 +43,7 @@ TEST(Vector, bad_indices_fail_with_their_message_and_change_nothing) {
         {"get(size)", [](Vector<int>& v) { v.get(3); }, "get: index out of range"},
         {"[-1]", [](Vector<int>& v) { v[-1]; }, "Selection index out of range"},
         {"[size]", [](Vector<int>& v) { v[3]; }, "Selection index out of range"},
-        {"const [size]", [](Vector<int>& v) { static_cast<const Vector<int>&>(v)[3]; },
-         "Selection index out of range"},
+        {"const [size]", [](Vector<int>& v) { static_cast<const Vector<int>&>(v)[3]; }, "Selection index out of range"},
         {"insert(-1)", [](Vector<int>& v) { v.insert(-1, 9); }, "insert: index out of range"},
         {"insert(size+1)", [](Vector<int>& v) { v.insert(4, 9); }, "insert: index out of range"},
         {"remove(-1)", [](Vector<int>& v) { v.remove(-1); }, "remove: index out of range"},
@@ -93,8 +92,7 @@ TEST(Vector, capacity_doubles_only_when_an_insert_finds_it_full) {
     } cases[] = {{0, 100}, {100, 100}, {101, 200}, {200, 200}, {201, 400}, {401, 800}};
     for (const auto& c : cases) {
         Vector<int> v = filled(c.adds);
-        EXPECT_EQ(ContainerPeek::capacity(v), c.capacity)
-            << c.adds << " adds";
+        EXPECT_EQ(ContainerPeek::capacity(v), c.capacity) << c.adds << " adds";
         ASSERT_EQ(v.size(), c.adds);
         for (int i = 0; i < c.adds; i++) ASSERT_EQ(v.get(i), i) << c.adds << " adds";
     }

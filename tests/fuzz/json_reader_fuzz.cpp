@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             out.clear();
             prettyPrintJSON(element, out);
             disposeJSON(element);
-        } catch (ErrorException&) {
-        }
+        } catch (ErrorException&) {}
     }
     __builtin_trap();
 }

@@ -7,19 +7,31 @@
 #include <functional>
 #include <string>
 
-int Main() {
-    return 0;
-}
+int Main() { return 0; }
 
 TEST(BeforeWindow, StateTestedOperationsFailUntilTheFirstWindow) {
     const std::function<void()> operations[] = {
-        [] { gp.getWindowWidth(1); },         [] { gp.getWindowHeight(1); },   [] { gp.clear(1); },
-        [] { gp.getColor(1); },               [] { gp.setColor(1, 0); },       [] { gp.saveGraphicsState(1); },
-        [] { gp.restoreGraphicsState(1); },   [] { gp.getFont(1); },           [] { gp.setFont(1, "Serif-12"); },
-        [] { gp.getFontAscent(1); },          [] { gp.getFontDescent(1); },    [] { gp.getFontHeight(1); },
-        [] { gp.getStringWidth(1, "a"); },    [] { textStringWidth(-1, "a"); }, [] { getStyle(); },
-        [] { setStyle(1); },                  [] { getPointSize(); },          [] { setPointSize(12); },
-        [] { getCurrentX(); },                [] { getCurrentY(); },           [] { pause(0); },
+        [] { gp.getWindowWidth(1); },
+        [] { gp.getWindowHeight(1); },
+        [] { gp.clear(1); },
+        [] { gp.getColor(1); },
+        [] { gp.setColor(1, 0); },
+        [] { gp.saveGraphicsState(1); },
+        [] { gp.restoreGraphicsState(1); },
+        [] { gp.getFont(1); },
+        [] { gp.setFont(1, "Serif-12"); },
+        [] { gp.getFontAscent(1); },
+        [] { gp.getFontDescent(1); },
+        [] { gp.getFontHeight(1); },
+        [] { gp.getStringWidth(1, "a"); },
+        [] { textStringWidth(-1, "a"); },
+        [] { getStyle(); },
+        [] { setStyle(1); },
+        [] { getPointSize(); },
+        [] { setPointSize(12); },
+        [] { getCurrentX(); },
+        [] { getCurrentY(); },
+        [] { pause(0); },
         [] { gp.getWindowWidth(0); },
     };
     int index = 0;

@@ -24,9 +24,7 @@ protected:
         QDir().mkdir("Pictures");
     }
 
-    void TearDown() override {
-        QDir::setCurrent(previous);
-    }
+    void TearDown() override { QDir::setCurrent(previous); }
 
     /// Writes a solid PNG of the given size and colour.
     static void writeImage(const QString& path, int width, int height, QRgb color) {

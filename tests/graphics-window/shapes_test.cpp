@@ -38,10 +38,7 @@ struct ShapeCase {
     int inkPixels;  // -1: not checked
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 const ShapeCase kShapeCases[] = {
     {"zero-size rectangle is one pixel", [](GWindow& w) { w.drawRect(10, 10, 0, 0); }, GRectangle(10, 10, 1, 1), 1},
@@ -53,9 +50,12 @@ const ShapeCase kShapeCases[] = {
     {"line includes both ends", [](GWindow& w) { w.drawLine(10, 20, 15, 20); }, GRectangle(10, 20, 6, 1), 6},
     {"diagonal line", [](GWindow& w) { w.drawLine(30, 40, 20, 30); }, GRectangle(20, 30, 11, 11), 11},
     {"steep line", [](GWindow& w) { w.drawLine(5, 5, 7, 25); }, GRectangle(5, 5, 3, 21), 21},
-    {"oval stays inside its rectangle", [](GWindow& w) { w.drawOval(100, 50, 40, 20); }, GRectangle(100, 50, 41, 21), -1},
-    {"filled oval fills its rectangle", [](GWindow& w) { w.fillOval(100, 50, 40, 20); }, GRectangle(100, 50, 41, 21), -1},
-    {"polar line", [](GWindow& w) { EXPECT_EQ(GPoint(15, 20), w.drawPolarLine(10, 20, 5, 0)); }, GRectangle(10, 20, 6, 1), 6},
+    {"oval stays inside its rectangle", [](GWindow& w) { w.drawOval(100, 50, 40, 20); }, GRectangle(100, 50, 41, 21),
+     -1},
+    {"filled oval fills its rectangle", [](GWindow& w) { w.fillOval(100, 50, 40, 20); }, GRectangle(100, 50, 41, 21),
+     -1},
+    {"polar line", [](GWindow& w) { EXPECT_EQ(GPoint(15, 20), w.drawPolarLine(10, 20, 5, 0)); },
+     GRectangle(10, 20, 6, 1), 6},
     {"polygon of one point", [](GWindow& w) { w.fillPolygon(points({GPoint(5, 5)})); }, GRectangle(), 0},
     {"polygon of two points encloses nothing",
      [](GWindow& w) {
@@ -63,10 +63,15 @@ const ShapeCase kShapeCases[] = {
          w.drawPolygon(points({GPoint(5, 5), GPoint(50, 50)}));
      },
      GRectangle(), 0},
-    {"filled square polygon", [](GWindow& w) { w.fillPolygon(points({GPoint(0, 0), GPoint(10, 0), GPoint(10, 10), GPoint(0, 10)}), 5, 6); },
+    {"filled square polygon",
+     [](GWindow& w) {
+         w.fillPolygon(points({GPoint(0, 0), GPoint(10, 0), GPoint(10, 10), GPoint(0, 10)}), 5, 6);
+     },
      GRectangle(5, 6, 10, 10), 100},
     {"square polygon outline lies inside the area",
-     [](GWindow& w) { w.drawPolygon(points({GPoint(0, 0), GPoint(10, 0), GPoint(10, 10), GPoint(0, 10)})); },
+     [](GWindow& w) {
+         w.drawPolygon(points({GPoint(0, 0), GPoint(10, 0), GPoint(10, 10), GPoint(0, 10)}));
+     },
      GRectangle(0, 0, 10, 10), 36},
     {"far-off shapes are clipped",
      [](GWindow& w) {

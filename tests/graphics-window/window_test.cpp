@@ -50,9 +50,7 @@ TEST_F(WindowTest, ClosedWindowFailsQueriesButStillDraws) {
 }
 
 TEST_F(WindowTest, ScreenChangesOnlyAtAnUpdate) {
-    onProgramThread([] {
-        gw->repaint();
-    });
+    onProgramThread([] { gw->repaint(); });
     ASSERT_TRUE(serveUntil([] { return screenPixel(20, 20) == kWhite; }));
     onProgramThread([] { gw->fillRect(10, 10, 20, 20); });
     serveFor(50);

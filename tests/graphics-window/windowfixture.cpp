@@ -87,13 +87,9 @@ void serveFor(int milliseconds) {
     }
 }
 
-int bufferPixel(int x, int y) {
-    return gbackend::pixelAt(false, x, y);
-}
+int bufferPixel(int x, int y) { return gbackend::pixelAt(false, x, y); }
 
-int screenPixel(int x, int y) {
-    return gbackend::pixelAt(true, x, y);
-}
+int screenPixel(int x, int y) { return gbackend::pixelAt(true, x, y); }
 
 int countPixels(int rgb, int x, int y, int width, int height) {
     int count = 0;
@@ -116,12 +112,9 @@ void WindowTest::SetUp() {
         gw->clear();
         gw->setColor("BLACK");
         GEvent drained;
-        while (getNextEvent(drained)) {
-        }
+        while (getNextEvent(drained)) {}
     });
 }
 
 // The library's console frame refers to the program body.
-int Main() {
-    return 0;
-}
+int Main() { return 0; }

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
 #include "errorexpect.h"
 #include "gcolors.h"
 #include "private/gcolorspriv.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,4 +20,4 @@ TEST(GColorTable, only_a_lookup_by_name_fills_the_table) {
     EXPECT_FALSE(colorTable.containsKey("grey"));
 }
 
-}
+}  // namespace

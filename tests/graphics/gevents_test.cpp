@@ -1,7 +1,7 @@
+#include "gevents.h"
+#include "errorexpect.h"
 #include <gtest/gtest.h>
 #include <string>
-#include "errorexpect.h"
-#include "gevents.h"
 
 namespace {
 
@@ -170,8 +170,16 @@ TEST_F(GEventsTest, get_char_maps_keys_to_signed_chars) {
         int key;
         char expected;
     } cases[] = {
-        {65, 'A'}, {0, '\0'}, {10, '\n'}, {127, '\x7F'}, {128, static_cast<char>(-128)},
-        {255, static_cast<char>(-1)}, {256, '\0'}, {300, '\0'}, {-1, '\0'}, {-200, '\0'},
+        {65, 'A'},
+        {0, '\0'},
+        {10, '\n'},
+        {127, '\x7F'},
+        {128, static_cast<char>(-128)},
+        {255, static_cast<char>(-1)},
+        {256, '\0'},
+        {300, '\0'},
+        {-1, '\0'},
+        {-200, '\0'},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GKeyEvent(KEY_TYPED, WINDOW, c.key).getChar(), c.expected) << c.key;
@@ -273,4 +281,4 @@ TEST_F(GEventsTest, text_through_a_base_reference_is_the_typed_text) {
     EXPECT_EQ(assigned.getWindow(), WINDOW);
 }
 
-}
+}  // namespace

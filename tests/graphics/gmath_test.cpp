@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-#include <cmath>
-#include <limits>
 #include "gmath.h"
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -30,12 +30,8 @@ TEST(GMath, trigonometry_takes_degrees) {
     const struct {
         double degrees, sine, cosine, tangent;
     } cases[] = {
-        {0, 0, 1, 0},
-        {30, 0.5, std::sqrt(3.0) / 2, 1 / std::sqrt(3.0)},
-        {45, std::sqrt(0.5), std::sqrt(0.5), 1},
-        {90, 1, 0, 0},
-        {-60, -std::sqrt(3.0) / 2, 0.5, -std::sqrt(3.0)},
-        {270, -1, 0, 0},
+        {0, 0, 1, 0},  {30, 0.5, std::sqrt(3.0) / 2, 1 / std::sqrt(3.0)}, {45, std::sqrt(0.5), std::sqrt(0.5), 1},
+        {90, 1, 0, 0}, {-60, -std::sqrt(3.0) / 2, 0.5, -std::sqrt(3.0)},  {270, -1, 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(sinDegrees(c.degrees), c.sine, 1e-12) << c.degrees;
@@ -54,17 +50,8 @@ TEST(GMath, vector_angles_run_counter_clockwise_on_screen) {
     const struct {
         double x, y, angle;
     } cases[] = {
-        {0, 0, 0},
-        {-0.0, -0.0, 0},
-        {1, 0, 0},
-        {0, 1, -90},
-        {0, -1, 90},
-        {1, -1, 45},
-        {-1, 1, -135},
-        {-1, 0.0, -180},
-        {-1, -0.0, 180},
-        {5, 0.0, 0},
-        {5, -0.0, 0},
+        {0, 0, 0},     {-0.0, -0.0, 0}, {1, 0, 0},       {0, 1, -90}, {0, -1, 90},  {1, -1, 45},
+        {-1, 1, -135}, {-1, 0.0, -180}, {-1, -0.0, 180}, {5, 0.0, 0}, {5, -0.0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(vectorAngle(c.x, c.y), c.angle) << c.x << ", " << c.y;
@@ -84,4 +71,4 @@ TEST(GMath, vector_distances_are_euclidean) {
     EXPECT_TRUE(std::isinf(vectorDistance(1e200, 1e200)));
 }
 
-}
+}  // namespace

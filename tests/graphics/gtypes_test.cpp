@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-#include <cmath>
-#include <limits>
-#include <string>
 #include "gtypes.h"
 #include "strlib.h"
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -17,7 +17,7 @@ struct Comparisons {
 
 template <typename T>
 Comparisons compare(const T& a, const T& b) {
-    return {a == b, a != b, a < b, a <= b, a > b, a >= b};
+    return {a == b, a != b, a<b, a <= b, a> b, a >= b};
 }
 
 void expectComparisons(const Comparisons& actual, const Comparisons& expected, const std::string& label) {
@@ -76,10 +76,8 @@ TEST(GTypes, dimensions_order_by_width_then_height) {
         GDimension a, b;
         Comparisons expected;
     } cases[] = {
-        {GDimension(3, 4), GDimension(3, 5), LESS},
-        {GDimension(4, 0), GDimension(3, 9), GREATER},
-        {GDimension(3, 4), GDimension(3, 4), EQUAL},
-        {GDimension(3, NaN), GDimension(3, 4), UNORDERED},
+        {GDimension(3, 4), GDimension(3, 5), LESS},      {GDimension(4, 0), GDimension(3, 9), GREATER},
+        {GDimension(3, 4), GDimension(3, 4), EQUAL},     {GDimension(3, NaN), GDimension(3, 4), UNORDERED},
         {GDimension(NaN, 5), GDimension(1, 4), GREATER},
     };
     for (const auto& c : cases) {
@@ -144,7 +142,7 @@ TEST(GTypes, rectangles_are_empty_without_positive_width_and_height) {
         double width, height;
         bool empty;
     } cases[] = {
-        {10, 10, false}, {0, 10, true}, {10, 0, true}, {-1, 10, true},
+        {10, 10, false},  {0, 10, true},           {10, 0, true},     {-1, 10, true},
         {10, -0.5, true}, {1e-300, 1e-300, false}, {INF, INF, false},
     };
     for (const auto& c : cases) {
@@ -188,4 +186,4 @@ TEST(GTypes, contains_computes_the_far_edge_as_a_sum) {
     EXPECT_FALSE(GRectangle(1e16, 0, 1, 1).contains(1e16, 0.5));
 }
 
-}
+}  // namespace

@@ -1,11 +1,11 @@
 #include "lexicon.h"
 
+#include "lexiconhelpers.h"
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
-#include "lexiconhelpers.h"
 
 namespace {
 
@@ -69,11 +69,11 @@ TEST(Lexicon, LookupInBothStores) {
     // Graph: help, helps, a. Added: abc, abe, +=.
     Lexicon lex = makeLexicon({"a", "help", "helps"}, {"abc", "abe", "+="});
     const LookupCase cases[] = {
-        {"", false, true},       {"hel", false, true},    {"help", true, true},  {"HELPS", true, true},
-        {"helpsx", false, false}, {"helq", false, false}, {"a", true, true},     {"ab", false, true},
-        {"abd", false, false},   {"abe", true, true},     {"ABC", true, true},   {"abf", false, false},
-        {"+", false, true},      {"+=", true, true},      {"+=+", false, false}, {"b", false, false},
-        {"h1", false, false},    {"he\xe9", false, false}, {"z", false, false},  {"`", false, false},
+        {"", false, true},        {"hel", false, true},     {"help", true, true},  {"HELPS", true, true},
+        {"helpsx", false, false}, {"helq", false, false},   {"a", true, true},     {"ab", false, true},
+        {"abd", false, false},    {"abe", true, true},      {"ABC", true, true},   {"abf", false, false},
+        {"+", false, true},       {"+=", true, true},       {"+=+", false, false}, {"b", false, false},
+        {"h1", false, false},     {"he\xe9", false, false}, {"z", false, false},   {"`", false, false},
     };
     for (const LookupCase& c : cases) {
         EXPECT_EQ(lex.contains(c.text), c.contains) << '"' << c.text << '"';

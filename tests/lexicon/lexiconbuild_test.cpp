@@ -1,11 +1,11 @@
 #include "private/lexiconbuild.h"
 
-#include <gtest/gtest.h>
+#include "lexiconhelpers.h"
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
-#include "lexiconhelpers.h"
 
 namespace {
 
@@ -27,11 +27,11 @@ TEST(LexiconBuild, SmallestGraphs) {
     };
     const Case cases[] = {
         {{"a"}, 1},
-        {{"a", "ab", "b"}, 2},                   // the list under a is the tail of the root list
-        {{"ab", "cb"}, 3},                       // the list under a and c is stored once
-        {{"tap", "taps", "top", "tops"}, 5},     // t, a, o, then p and s shared
-        {{"ab", "ac", "bc"}, 4},                 // the list {c} is the tail of {b, c}
-        {{"abc", "abd", "bd", "cd"}, 6},         // a b c, {c, d} holds the tail {d}
+        {{"a", "ab", "b"}, 2},                // the list under a is the tail of the root list
+        {{"ab", "cb"}, 3},                    // the list under a and c is stored once
+        {{"tap", "taps", "top", "tops"}, 5},  // t, a, o, then p and s shared
+        {{"ab", "ac", "bc"}, 4},              // the list {c} is the tail of {b, c}
+        {{"abc", "abd", "bd", "cd"}, 6},      // a b c, {c, d} holds the tail {d}
     };
     for (const Case& c : cases) {
         std::vector<Lexicon::Edge> edges = buildGraph(c.words);

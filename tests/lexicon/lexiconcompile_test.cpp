@@ -2,16 +2,16 @@
 
 #include "lexicon.h"
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
+#include "lexiconhelpers.h"
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <vector>
-#include "lexiconhelpers.h"
 
 namespace {
 
@@ -28,22 +28,19 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-bool fileExists(const std::string& path) {
-    return std::ifstream(path).good();
-}
+bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
 
 /// Runs the compiler with the given arguments (already quoted) and collects its output.
 RunResult runCompiler(const std::string& arguments) {
     std::string out = scratchPath("stdout");
     std::string err = scratchPath("stderr");
-    std::string command = std::string("'") + LEXICON_COMPILE_TOOL + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+    std::string command =
+        std::string("'") + LEXICON_COMPILE_TOOL + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
     int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
 }
 
-std::string shellQuoted(const std::string& path) {
-    return "'" + path + "'";
-}
+std::string shellQuoted(const std::string& path) { return "'" + path + "'"; }
 
 TEST(LexiconCompile, CompilesFoldsAndMergesWords) {
     std::string words = writeScratchFile("words.txt", "Dog\r\ncat\nDOG\ncats\nbat");

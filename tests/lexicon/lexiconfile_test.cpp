@@ -1,9 +1,9 @@
 #include "lexicon.h"
 
+#include "lexiconhelpers.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "lexiconhelpers.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "lexiconhelpers.h"
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
+#include "private/lexiconbuild.h"
 #include <cstdio>
 #include <fstream>
-#include "private/lexiconbuild.h"
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 std::string scratchPath(const std::string& name) {
     static int counter = 0;

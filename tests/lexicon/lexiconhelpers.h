@@ -1,11 +1,11 @@
 #ifndef TARVO_TESTS_LEXICONHELPERS_H
 #define TARVO_TESTS_LEXICONHELPERS_H
 
-#include <string>
-#include <vector>
 #include "error.h"
 #include "errorexpect.h"
 #include "lexicon.h"
+#include <string>
+#include <vector>
 
 /// Test access to a lexicon's graph.
 struct LexiconPeek {

@@ -23,14 +23,20 @@ std::string integerFormat(const std::string& token) {
 
 class QuilletRun : public ::testing::Test {
 protected:
-    void SetUp() override { dir = makeTempDir(); ASSERT_FALSE(dir.empty()); }
+    void SetUp() override {
+        dir = makeTempDir();
+        ASSERT_FALSE(dir.empty());
+    }
     void TearDown() override { removeTree(dir); }
 
     ProgramResult run(const std::string* data, bool console) {
         if (data != nullptr) writeFile(dir + "/quillet-data.txt", *data);
         if (console) {
-            return runProgram(QUILLET_PATH, dir, {{"NOCONSOLE", nullptr}, {"DISPLAY", nullptr},
-                                                  {"WAYLAND_DISPLAY", nullptr}, {"QT_QPA_PLATFORM", nullptr}});
+            return runProgram(QUILLET_PATH, dir,
+                              {{"NOCONSOLE", nullptr},
+                               {"DISPLAY", nullptr},
+                               {"WAYLAND_DISPLAY", nullptr},
+                               {"QT_QPA_PLATFORM", nullptr}});
         }
         return runProgram(QUILLET_PATH, dir, {{"NOCONSOLE", ""}});
     }
@@ -72,15 +78,16 @@ const Case kCases[] = {
     {"dictionary trailing comma", R"({"a":1,} 5 6)", lines({kColon, "6"}), "", kColon},
     {"value then failure", "[1] [2 3]", lines({"[1]", kArrayCommas, kNotRecognized}), lines({"[1]"}), kArrayCommas},
     {"nul bytes", std::string("[1,\0] 4", 7), lines({kNotRecognized, kNotRecognized, "4"}), "", kNotRecognized},
-    {"high bytes in a string", "\"caf\xc3\xa9\xff\"", lines({"\"caf\xc3\xa9\xff\""}), lines({"\"caf\xc3\xa9\xff\""}), ""},
+    {"high bytes in a string", "\"caf\xc3\xa9\xff\"", lines({"\"caf\xc3\xa9\xff\""}), lines({"\"caf\xc3\xa9\xff\""}),
+     ""},
     {"high byte outside a string", "\xff 1", lines({kNotRecognized, "1"}), "", kNotRecognized},
     {"crlf line ends", "[1,\r\n2]\r\n{\"a\":\r\ntrue}\r\n", lines({"[1,2]", R"({"a":true})"}),
      lines({"[1,2]", R"({"a":true})"}), ""},
     {"line break inside a string", "\"a\nb\"", lines({"\"a\nb\""}), lines({"\"a\nb\""}), ""},
     {"unterminated string", "[\"abc", lines({kUnterminated}), "", kUnterminated},
     {"unterminated key", "{\"abc", lines({kUnterminated}), "", kUnterminated},
-    {"stray punctuation", ": } , ] 1", lines({kNotRecognized, kNotRecognized, kNotRecognized, kNotRecognized, "1"}),
-     "", kNotRecognized},
+    {"stray punctuation", ": } , ] 1", lines({kNotRecognized, kNotRecognized, kNotRecognized, kNotRecognized, "1"}), "",
+     kNotRecognized},
     {"huge number", "99999999999 2147483647 2147483648",
      lines({integerFormat("99999999999"), "2147483647", integerFormat("2147483648")}), "",
      integerFormat("99999999999")},
@@ -172,8 +179,8 @@ TEST_F(QuilletRun, parsingCorpusMatchesTheReferenceModel) {
         std::string data = readFile(entry.path().string());
         ProgramResult console = run(&data, true);
         ProgramResult terminal = run(&data, false);
-        std::string actual = console.out + "--- noconsole ---\n" + terminal.out + "--- stderr ---\n" +
-                             terminal.err + "--- status " + std::to_string(terminal.status) + " ---\n";
+        std::string actual = console.out + "--- noconsole ---\n" + terminal.out + "--- stderr ---\n" + terminal.err +
+                             "--- status " + std::to_string(terminal.status) + " ---\n";
         EXPECT_EQ(actual, expected);
         EXPECT_EQ(console.status, 0);
         files++;

@@ -12,16 +12,17 @@
 #include <unistd.h>
 
 ProgramResult runProgram(const std::string& program, const std::string& dir,
-                         const std::vector<std::pair<std::string, const char*>>& env,
-                         int timeoutSeconds) {
+                         const std::vector<std::pair<std::string, const char*>>& env, int timeoutSeconds) {
     const std::string outPath = dir + "/.stdout";
     const std::string errPath = dir + "/.stderr";
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(126);
         for (const auto& [name, value] : env) {
-            if (value == nullptr) unsetenv(name.c_str());
-            else setenv(name.c_str(), value, 1);
+            if (value == nullptr)
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value, 1);
         }
         int in = open("/dev/null", O_RDONLY);
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -9,15 +9,14 @@
 struct ProgramResult {
     std::string out;
     std::string err;
-    int status = -1;      // exit status, or -1 when it did not exit normally
+    int status = -1;  // exit status, or -1 when it did not exit normally
     bool timedOut = false;
 };
 
 /// Runs program in dir with the given environment changes (a value of
 /// nullptr unsets the variable), standard input from /dev/null.
 ProgramResult runProgram(const std::string& program, const std::string& dir,
-                         const std::vector<std::pair<std::string, const char*>>& env,
-                         int timeoutSeconds = 120);
+                         const std::vector<std::pair<std::string, const char*>>& env, int timeoutSeconds = 120);
 
 /// A fresh empty directory under the system's temporary folder.
 std::string makeTempDir();

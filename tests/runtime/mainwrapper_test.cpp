@@ -10,9 +10,7 @@ namespace {
 std::function<int()> body;
 }
 
-int Main() {
-    return body();
-}
+int Main() { return body(); }
 
 namespace {
 
@@ -23,7 +21,10 @@ TEST(MainWrapperTest, returnsTheBodysResult) {
 }
 
 TEST(MainWrapperTest, escapingErrorBecomesOneLineAndResultOne) {
-    body = [] { error("pop: Attempting to pop an empty stack"); return 0; };
+    body = [] {
+        error("pop: Attempting to pop an empty stack");
+        return 0;
+    };
     ::testing::internal::CaptureStderr();
     int result = mainWrapper();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: pop: Attempting to pop an empty stack\n");
@@ -34,8 +35,7 @@ TEST(MainWrapperTest, bodyThatCatchesErrorsGoesOn) {
     body = [] {
         try {
             error("first");
-        } catch (ErrorException&) {
-        }
+        } catch (ErrorException&) {}
         return 3;
     };
     EXPECT_EQ(mainWrapper(), 3);

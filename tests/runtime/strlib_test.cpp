@@ -1,6 +1,6 @@
+#include "strlib.h"
 #include "error.h"
 #include "errorexpect.h"
-#include "strlib.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +14,37 @@ protected:
 };
 
 TEST_F(StrlibTest, stringToIntegerAcceptsWhatAStreamExtractionAccepts) {
-    const struct { const char* text; int value; } cases[] = {
-        {"42", 42}, {"  42 \n", 42}, {"0123", 123}, {"+7", 7}, {"-7", -7}, {"-0", 0},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"\t\v\f\r9", 9},
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"42", 42},
+        {"  42 \n", 42},
+        {"0123", 123},
+        {"+7", 7},
+        {"-7", -7},
+        {"-0", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"\t\v\f\r9", 9},
     };
     for (const auto& c : cases) EXPECT_EQ(stringToInteger(c.text), c.value) << c.text;
 }
 
 TEST_F(StrlibTest, stringToIntegerRejectsWithTheTextQuoted) {
-    const char* cases[] = {"12.5", "", "99999999999", "2147483648", "-2147483649", "0x10",
-                           "+", "-", "- 5", "4 2", "abc", "1e3", "000000000000000000000000000000001x"};
+    const char* cases[] = {"12.5",
+                           "",
+                           "99999999999",
+                           "2147483648",
+                           "-2147483649",
+                           "0x10",
+                           "+",
+                           "-",
+                           "- 5",
+                           "4 2",
+                           "abc",
+                           "1e3",
+                           "000000000000000000000000000000001x"};
     for (const char* text : cases) {
         EXPECT_EQ(errorMessageOf([&] { stringToInteger(text); }),
                   "stringToInteger: Illegal integer format (" + std::string(text) + ")");
@@ -49,9 +70,12 @@ TEST_F(StrlibTest, stringToRealConvertsAndRejects) {
 TEST_F(StrlibTest, numbersToText) {
     EXPECT_EQ(integerToString(-15), "-15");
     EXPECT_EQ(integerToString(0), "0");
-    const struct { double value; const char* text; } reals[] = {
-        {0.5, "0.5"}, {1e10, "1E+10"}, {3.14159265, "3.14159"}, {100000, "100000"},
-        {1000000, "1E+06"}, {-2.0, "-2"}, {1e-5, "1E-05"},
+    const struct {
+        double value;
+        const char* text;
+    } reals[] = {
+        {0.5, "0.5"},       {1e10, "1E+10"}, {3.14159265, "3.14159"}, {100000, "100000"},
+        {1000000, "1E+06"}, {-2.0, "-2"},    {1e-5, "1E-05"},
     };
     for (const auto& c : reals) EXPECT_EQ(realToString(c.value), c.text);
 }

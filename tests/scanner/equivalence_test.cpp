@@ -1,10 +1,10 @@
+#include "error.h"
+#include "scannersources.h"
+#include "tokenscanner.h"
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "error.h"
-#include "scannersources.h"
-#include "tokenscanner.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ TEST(ScannerEquivalence, EverySourceMatchesCharacterByCharacterReading) {
                 std::vector<Step> reference = observe(Source::OneCharBuffer, text, options, withOperators);
                 for (Source source : allSources()) {
                     ASSERT_EQ(observe(source, text, options, withOperators), reference)
-                        << "source " << sourceName(source) << ", options " << options << ", operators "
-                        << withOperators << ", text " << testing::PrintToString(text);
+                        << "source " << sourceName(source) << ", options " << options << ", operators " << withOperators
+                        << ", text " << testing::PrintToString(text);
                 }
             }
         }

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-#include <string>
-#include <vector>
 #include "error.h"
 #include "scannersources.h"
 #include "tokenscanner.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -16,10 +16,7 @@ struct OperatorCase {
     Tokens tokens;
 };
 
-void PrintTo(const OperatorCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
+void PrintTo(const OperatorCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<OperatorCase> kOperatorCases = {
     {"NoneRegistered", {}, "<=", {"<", "="}},
@@ -37,7 +34,11 @@ const std::vector<OperatorCase> kOperatorCases = {
     {"OperatorBeforeSpaceSkipped", {"!="}, "a != b", {"a", "!=", "b"}},
     {"OperatorsWithLettersIgnoreCase", {"<is"}, "<IS x <iS", {"<IS", "x", "<iS"}},
     {"OperatorNeverStartsAtWordChar", {"a+"}, "a+", {"a", "+"}},
-    {"HighByteOperator", {"\xC2\xB1"}, "1\xC2\xB1" "2", {"1", "\xC2\xB1", "2"}},
+    {"HighByteOperator",
+     {"\xC2\xB1"},
+     "1\xC2\xB1"
+     "2",
+     {"1", "\xC2\xB1", "2"}},
     {"HighByteBackOff", {"\xC2\xB1\xB1"}, "\xC2\xB1x", {"\xC2", "\xB1", "x"}},
     {"OperatorBeforeString", {"=>"}, "='s'", {"=", "'s'"}},
     {"CommentSlashWithOperator", {"/="}, "a/=b/", {"a", "/=", "b", "/"}},

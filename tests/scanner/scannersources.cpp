@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <streambuf>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -19,9 +19,7 @@ protected:
     int_type underflow() override {
         return pos < text.size() ? traits_type::to_int_type(text[pos]) : traits_type::eof();
     }
-    int_type uflow() override {
-        return pos < text.size() ? traits_type::to_int_type(text[pos++]) : traits_type::eof();
-    }
+    int_type uflow() override { return pos < text.size() ? traits_type::to_int_type(text[pos++]) : traits_type::eof(); }
     pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
         if (off != 0 || dir != std::ios_base::cur) return pos_type(off_type(-1));
         return pos_type(off_type(pos));
@@ -71,18 +69,18 @@ struct SourceHolder::Impl {
 };
 
 std::vector<Source> allSources() {
-    return {Source::OwnedString, Source::StringStream, Source::FileStream,
+    return {Source::OwnedString,   Source::StringStream,    Source::FileStream,
             Source::OneCharBuffer, Source::ThreeByteBuffer, Source::TiedStream};
 }
 
 std::string sourceName(Source source) {
     switch (source) {
-        case Source::OwnedString: return "OwnedString";
-        case Source::StringStream: return "StringStream";
-        case Source::FileStream: return "FileStream";
-        case Source::OneCharBuffer: return "OneCharBuffer";
-        case Source::ThreeByteBuffer: return "ThreeByteBuffer";
-        case Source::TiedStream: return "TiedStream";
+    case Source::OwnedString: return "OwnedString";
+    case Source::StringStream: return "StringStream";
+    case Source::FileStream: return "FileStream";
+    case Source::OneCharBuffer: return "OneCharBuffer";
+    case Source::ThreeByteBuffer: return "ThreeByteBuffer";
+    case Source::TiedStream: return "TiedStream";
     }
     return "Unknown";
 }
@@ -91,33 +89,30 @@ SourceHolder::SourceHolder(Source source, const std::string& text) : impl(new Im
     impl->source = source;
     impl->text = text;
     switch (source) {
-        case Source::OwnedString:
-            break;
-        case Source::StringStream:
-            impl->stream.reset(new std::istringstream(text));
-            break;
-        case Source::FileStream: {
-            static int counter = 0;
-            impl->path = testing::TempDir() + "scanner-" + std::to_string(getpid()) + "-" +
-                         std::to_string(counter++) + ".txt";
-            std::ofstream out(impl->path, std::ios::binary);
-            out.write(text.data(), std::streamsize(text.size()));
-            out.close();
-            impl->stream.reset(new std::ifstream(impl->path, std::ios::binary));
-            break;
-        }
-        case Source::OneCharBuffer:
-            impl->buffer.reset(new OneCharBuffer(text));
-            impl->stream.reset(new std::istream(impl->buffer.get()));
-            break;
-        case Source::ThreeByteBuffer:
-            impl->buffer.reset(new ThreeByteBuffer(text));
-            impl->stream.reset(new std::istream(impl->buffer.get()));
-            break;
-        case Source::TiedStream:
-            impl->stream.reset(new std::istringstream(text));
-            impl->stream->tie(&impl->tiedOutput);
-            break;
+    case Source::OwnedString: break;
+    case Source::StringStream: impl->stream.reset(new std::istringstream(text)); break;
+    case Source::FileStream: {
+        static int counter = 0;
+        impl->path =
+            testing::TempDir() + "scanner-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".txt";
+        std::ofstream out(impl->path, std::ios::binary);
+        out.write(text.data(), std::streamsize(text.size()));
+        out.close();
+        impl->stream.reset(new std::ifstream(impl->path, std::ios::binary));
+        break;
+    }
+    case Source::OneCharBuffer:
+        impl->buffer.reset(new OneCharBuffer(text));
+        impl->stream.reset(new std::istream(impl->buffer.get()));
+        break;
+    case Source::ThreeByteBuffer:
+        impl->buffer.reset(new ThreeByteBuffer(text));
+        impl->stream.reset(new std::istream(impl->buffer.get()));
+        break;
+    case Source::TiedStream:
+        impl->stream.reset(new std::istringstream(text));
+        impl->stream->tie(&impl->tiedOutput);
+        break;
     }
 }
 
@@ -134,9 +129,7 @@ void SourceHolder::attach(TokenScanner& scanner) {
     }
 }
 
-std::istream* SourceHolder::stream() const {
-    return impl->stream.get();
-}
+std::istream* SourceHolder::stream() const { return impl->stream.get(); }
 
 std::vector<std::string> readAllTokens(TokenScanner& scanner, int limit) {
     std::vector<std::string> tokens;

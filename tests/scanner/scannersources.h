@@ -1,24 +1,29 @@
 #ifndef TARVO_TESTS_SCANNERSOURCES_H
 #define TARVO_TESTS_SCANNERSOURCES_H
 
+#include "tokenscanner.h"
 #include <istream>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
-#include "tokenscanner.h"
 
 /// The ways a scanner can be given its text.
-enum class Source { OwnedString, StringStream, FileStream, OneCharBuffer, ThreeByteBuffer, TiedStream };
+enum class Source {
+    OwnedString,
+    StringStream,
+    FileStream,
+    OneCharBuffer,
+    ThreeByteBuffer,
+    TiedStream
+};
 
 /// Every source, for parameterised tests.
 std::vector<Source> allSources();
 /// A printable name for the source.
 std::string sourceName(Source source);
 /// Lets test output name the source.
-inline void PrintTo(Source source, std::ostream* os) {
-    *os << sourceName(source);
-}
+inline void PrintTo(Source source, std::ostream* os) { *os << sourceName(source); }
 
 /// Holds the stream (if any) that a scanner reads text through, for as long as the scanner lives.
 class SourceHolder {

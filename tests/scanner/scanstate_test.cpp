@@ -1,11 +1,11 @@
+#include "error.h"
+#include "scannersources.h"
+#include "tokenscanner.h"
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
-#include "error.h"
-#include "scannersources.h"
-#include "tokenscanner.h"
 
 namespace {
 

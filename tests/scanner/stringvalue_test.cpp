@@ -1,6 +1,6 @@
+#include "tokenscanner.h"
 #include <gtest/gtest.h>
 #include <string>
-#include "tokenscanner.h"
 
 namespace {
 
@@ -9,10 +9,7 @@ struct ValueCase {
     std::string value;
 };
 
-void PrintTo(const ValueCase& c, std::ostream* os) {
-    *os << testing::PrintToString(c.token);
-}
-
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << testing::PrintToString(c.token); }
 
 std::string bytes(std::initializer_list<int> codes) {
     std::string s;
@@ -70,30 +67,15 @@ struct TypeCase {
     TokenType type;
 };
 
-void PrintTo(const TypeCase& c, std::ostream* os) {
-    *os << testing::PrintToString(c.token);
-}
-
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << testing::PrintToString(c.token); }
 
 const TypeCase kTypeCases[] = {
-    {"", TT_END},
-    {" ", TT_SPACE},
-    {"\n", TT_SPACE},
-    {"\t x", TT_SPACE},
-    {"'", TT_OPERATOR},
-    {"\"", TT_STRING},
-    {"'a'", TT_STRING},
-    {"'a", TT_STRING},
-    {"\"x\"", TT_STRING},
-    {"3x", TT_NUMBER},
-    {"0", TT_NUMBER},
-    {"abc", TT_WORD},
-    {"Z9", TT_WORD},
-    {"_x", TT_OPERATOR},
-    {"<=", TT_OPERATOR},
-    {"+", TT_OPERATOR},
-    {"\xC3\xA9", TT_OPERATOR},
-    {std::string(1, '\0'), TT_OPERATOR},
+    {"", TT_END},       {" ", TT_SPACE},           {"\n", TT_SPACE},
+    {"\t x", TT_SPACE}, {"'", TT_OPERATOR},        {"\"", TT_STRING},
+    {"'a'", TT_STRING}, {"'a", TT_STRING},         {"\"x\"", TT_STRING},
+    {"3x", TT_NUMBER},  {"0", TT_NUMBER},          {"abc", TT_WORD},
+    {"Z9", TT_WORD},    {"_x", TT_OPERATOR},       {"<=", TT_OPERATOR},
+    {"+", TT_OPERATOR}, {"\xC3\xA9", TT_OPERATOR}, {std::string(1, '\0'), TT_OPERATOR},
 };
 
 class TokenKind : public testing::TestWithParam<TypeCase> {};

@@ -1,13 +1,18 @@
+#include "tokenscanner.h"
+#include "error.h"
+#include "scannersources.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "error.h"
-#include "scannersources.h"
-#include "tokenscanner.h"
 
 namespace {
 
-enum Option { kWhitespace = 1, kComments = 2, kNumbers = 4, kStrings = 8 };
+enum Option {
+    kWhitespace = 1,
+    kComments = 2,
+    kNumbers = 4,
+    kStrings = 8
+};
 
 struct TokenCase {
     const char* name;
@@ -17,10 +22,7 @@ struct TokenCase {
     std::vector<std::string> tokens;
 };
 
-void PrintTo(const TokenCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
 
 void configure(TokenScanner& scanner, const TokenCase& c) {
     if (c.options & kWhitespace) scanner.ignoreWhitespace();
@@ -162,8 +164,7 @@ TEST(TokenScannerConstruction, StringAndStreamConstructorsRead) {
 
 TEST(TokenScannerConstruction, OptionsStartOff) {
     TokenScanner scanner(" 1 'a' //c");
-    EXPECT_EQ(readAllTokens(scanner),
-              (std::vector<std::string>{" ", "1", " ", "'", "a", "'", " ", "/", "/", "c"}));
+    EXPECT_EQ(readAllTokens(scanner), (std::vector<std::string>{" ", "1", " ", "'", "a", "'", " ", "/", "/", "c"}));
 }
 
 TEST(TokenScannerWordChars, OnlyLettersDigitsAndAddedCharacters) {

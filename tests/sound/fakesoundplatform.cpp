@@ -23,9 +23,7 @@ struct SoundStream::Impl {
 
 SoundStream::SoundStream() : impl(new Impl) {}
 
-SoundStream::~SoundStream() {
-    close();
-}
+SoundStream::~SoundStream() { close(); }
 
 int SoundStream::open(const std::string& path) {
     fakeSound.calls.push_back("open " + path);
@@ -40,9 +38,7 @@ bool SoundStream::prepare() {
     return fakeSound.prepareResult;
 }
 
-void SoundStream::playToEnd() {
-    fakeSound.calls.push_back("play");
-}
+void SoundStream::playToEnd() { fakeSound.calls.push_back("play"); }
 
 void SoundStream::close() {
     if (!impl->open) return;

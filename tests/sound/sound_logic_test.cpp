@@ -55,8 +55,8 @@ TEST_F(SoundLogicTest, SetUpRunsOnFirstUseAndIsRetriedUntilItWorks) {
     playNamedSound("tone.wav");
     playNamedSound("tone.wav");
     EXPECT_EQ(fakeSound.startsThatWorked, 1);
-    EXPECT_EQ(fakeSound.calls, (Calls{"present", "start", "open Sounds/tone.wav", "prepare", "play",
-                                      "close", "open Sounds/tone.wav", "prepare", "play", "close"}));
+    EXPECT_EQ(fakeSound.calls, (Calls{"present", "start", "open Sounds/tone.wav", "prepare", "play", "close",
+                                      "open Sounds/tone.wav", "prepare", "play", "close"}));
 }
 
 TEST_F(SoundLogicTest, EachFailingStepReportsItsMessageAndClosesWhatItOpened) {

@@ -74,9 +74,7 @@ std::vector<float> readRawFloats(const fs::path& path) {
     return samples;
 }
 
-void writeText(const fs::path& path, const std::string& text) {
-    std::ofstream(path) << text;
-}
+void writeText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 
 int openDescriptorCount() {
     int count = 0;

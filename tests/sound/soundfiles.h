@@ -24,11 +24,9 @@ private:
 };
 
 /// Writes a tone of the given length with libsndfile; format is an SF_FORMAT_* combination.
-void writeTone(const std::filesystem::path& path, int format, int sampleRate, int channels,
-               double seconds);
+void writeTone(const std::filesystem::path& path, int format, int sampleRate, int channels, double seconds);
 /// All interleaved samples of a sound file as libsndfile decodes them to float.
-std::vector<float> decodeFile(const std::filesystem::path& path, int* channels = nullptr,
-                              int* sampleRate = nullptr);
+std::vector<float> decodeFile(const std::filesystem::path& path, int* channels = nullptr, int* sampleRate = nullptr);
 /// The raw native-endian float samples of a file written by the disk audio driver.
 std::vector<float> readRawFloats(const std::filesystem::path& path);
 /// Writes text to path.

@@ -1,13 +1,13 @@
 // lexicon-compile [--skip-invalid] WORDS.txt OUT.dat
 // Compiles a text word list into a minimal binary word graph that Lexicon loads.
 
+#include "private/lexiconbuild.h"
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
-#include <algorithm>
-#include "private/lexiconbuild.h"
 
 namespace {
 

@@ -13,13 +13,15 @@ install(FILES
   ${CMAKE_CURRENT_BINARY_DIR}/TarvoConfigVersion.cmake
   DESTINATION ${TARVO_CMAKE_DIR})
 
-get_target_property(TARVO_PC_REQUIRES tarvo TARVO_PC_REQUIRES)
-if(NOT TARVO_PC_REQUIRES)
-  set(TARVO_PC_REQUIRES "")
+# The toolkit's libraries go into Libs only: a program built with pkg-config
+# links them but gets none of their include flags.
+set(TARVO_PC_LIBS "")
+if(TARVO_BACKEND STREQUAL "qt")
+  execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --libs Qt6Widgets sdl2 sndfile
+    OUTPUT_VARIABLE TARVO_PC_LIBS OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 endif()
-set(TARVO_PC_EXTRA_LIBS "")
 if(TARVO_SANITIZE)
-  set(TARVO_PC_EXTRA_LIBS "-fsanitize=address,undefined")
+  string(APPEND TARVO_PC_LIBS " -fsanitize=address,undefined")
 endif()
 configure_file(cmake/tarvo.pc.in ${CMAKE_CURRENT_BINARY_DIR}/tarvo.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tarvo.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 build=build
-flags=(-DTARVO_BUILD_TESTS=ON)
+flags=(-DBUILD_TESTING=ON -DTARVO_BUILD_BENCH=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
-  flags=(-DTARVO_BUILD_TESTS=ON -DTARVO_SANITIZE=ON -DTARVO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  flags=(-DBUILD_TESTING=ON -DTARVO_SANITIZE=ON -DTARVO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi

@@ -2,7 +2,7 @@
 // against std::set. Run: lexicon_bench (prints the graph's edge count and size first).
 
 #include "lexicon.h"
-#include "private/lexiconbuild.h"
+#include "lexiconbuild.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>

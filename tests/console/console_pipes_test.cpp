@@ -2,7 +2,7 @@
 // that the pipe cannot take yet, the finished state and the console properties.
 #include "viewfixture.h"
 
-#include "platform/ConsoleWindow-qt.h"
+#include "qt/ConsoleWindow-qt.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -1,14 +1,14 @@
 // Console settings: the font description's point size, the size rounding,
 // and the properties reaching the console window on its own thread.
 #include "console.h"
-#include "private/consoleprops.h"
+#include "consolebackend.h"
 
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <string>
 
-#include "platform/ConsoleTextView-qt.h"
+#include "qt/ConsoleTextView-qt.h"
 
 #include <gtest/gtest.h>
 

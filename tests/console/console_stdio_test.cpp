@@ -1,7 +1,7 @@
 // The standard-stream intercepts on a real pipe: stale input is dropped before
 // a refill, standard output is flushed before the read waits, and each write to
 // standard error is framed by two pauses.
-#include "platform/ConsoleStdio-qt.h"
+#include "qt/ConsoleStdio-qt.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // settings: both calls are accepted and change nothing.
 #include "console.h"
 
-#include "platform/ConsoleTextView-qt.h"
+#include "qt/ConsoleTextView-qt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #ifndef TARVO_TESTS_CONSOLE_VIEWFIXTURE_H
 #define TARVO_TESTS_CONSOLE_VIEWFIXTURE_H
 
-#include "platform/ConsoleTextView-qt.h"
+#include "qt/ConsoleTextView-qt.h"
 
 #include <gtest/gtest.h>
 

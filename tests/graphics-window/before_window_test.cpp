@@ -1,8 +1,8 @@
 // The drawing layer before any window was made.
 #include "errorexpect.h"
 #include "gwindow.h"
-#include "private/gplatform.h"
-#include "private/gwindowpriv.h"
+#include "gplatform.h"
+#include "gwindowpriv.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
 // Mouse events from the window, clicks, waiting and polling, the interval timer.
 #include "windowfixture.h"
 
-#include "private/gplatform.h"
-#include "private/gwindowpriv.h"
+#include "gplatform.h"
+#include "gwindowpriv.h"
 
 #include <QApplication>
 #include <QMouseEvent>

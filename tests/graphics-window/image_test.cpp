@@ -1,8 +1,8 @@
 // Image and picture files: lookup, decoding failures, the table, drawing.
 #include "windowfixture.h"
 
-#include "private/gplatform.h"
-#include "private/gwindowpriv.h"
+#include "gplatform.h"
+#include "gwindowpriv.h"
 
 #include <QDir>
 #include <QImage>

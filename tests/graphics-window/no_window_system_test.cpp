@@ -2,7 +2,7 @@
 // the program goes on, and what it then does is harmless.
 #include "errorexpect.h"
 #include "gwindow.h"
-#include "private/gwindowpriv.h"
+#include "gwindowpriv.h"
 
 int Main() { return 0; }
 

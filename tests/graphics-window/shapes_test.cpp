@@ -1,7 +1,7 @@
 // Shapes and the graphics state, read back from the buffer pixel by pixel.
 #include "windowfixture.h"
 
-#include "private/gwindowpriv.h"
+#include "gwindowpriv.h"
 
 #include <cctype>
 #include <climits>

@@ -1,7 +1,7 @@
 // Font descriptions, text drawing and measuring.
 #include "windowfixture.h"
 
-#include "private/gplatform.h"
+#include "gplatform.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The window, its buffer and screen updates, under the offscreen platform.
 #include "windowfixture.h"
 
-#include "private/consolebridge.h"
-#include "private/gbackend.h"
-#include "private/gwindowpriv.h"
+#include "consolebackend.h"
+#include "gbackend.h"
+#include "gwindowpriv.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "windowfixture.h"
 
 #include "errorexpect.h"
-#include "private/gbackend.h"
-#include "private/gplatform.h"
+#include "gbackend.h"
+#include "gplatform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "gcolors.h"
 #include "errorexpect.h"
-#include "private/gcolorspriv.h"
+#include "gcolortable.h"
 #include <gtest/gtest.h>
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "errorexpect.h"
 #include "gcolors.h"
-#include "private/gcolorspriv.h"
+#include "gcolortable.h"
 #include <gtest/gtest.h>
 
 namespace {

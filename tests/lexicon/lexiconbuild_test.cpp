@@ -1,4 +1,4 @@
-#include "private/lexiconbuild.h"
+#include "lexiconbuild.h"
 
 #include "lexiconhelpers.h"
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "lexiconhelpers.h"
 
-#include "private/lexiconbuild.h"
+#include "lexiconbuild.h"
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>

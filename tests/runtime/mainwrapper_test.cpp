@@ -1,5 +1,5 @@
 #include "error.h"
-#include "private/startuppriv.h"
+#include "startup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "fakesoundplatform.h"
 
-#include "private/soundplatform.h"
+#include "soundbackend.h"
 
 // Defining the platform here keeps the library's own backend out of this test program.
 

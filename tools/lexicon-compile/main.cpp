@@ -1,7 +1,7 @@
 // lexicon-compile [--skip-invalid] WORDS.txt OUT.dat
 // Compiles a text word list into a minimal binary word graph that Lexicon loads.
 
-#include "private/lexiconbuild.h"
+#include "lexiconbuild.h"
 #include <algorithm>
 #include <cstdio>
 #include <fstream>

@@ -1,0 +1,12 @@
+#ifndef TARVO_CONSOLE_CONSOLE_H
+#define TARVO_CONSOLE_CONSOLE_H
+
+#include <string>
+
+/// Sets the console font's point size from a "name-size" description and applies the console properties.
+void setConsoleFont(const std::string& font);
+
+/// Sets the console text area to width by height (each rounded by adding 0.5 and truncating) and applies it.
+void setConsoleSize(double width, double height);
+
+#endif

@@ -1,0 +1,25 @@
+#ifndef TARVO_CONSOLE_QT_CONSOLESTDIO_QT_H
+#define TARVO_CONSOLE_QT_CONSOLESTDIO_QT_H
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+class ConsoleTextView;
+
+/// UI-side pipe ends: [0] input write end, [1] output read end, [2] error read end.
+extern int gPipesToClose[3];
+
+/// Points standard output, error and input at three pipes, installs the intercepts and hands the ends to view.
+void ConnectConsoleToStdio(ConsoleTextView* view);
+
+/// Standard input refill: drops stale input, brings the console forward, flushes standard output, then reads.
+ssize_t patched_read(void* cookie, char* buffer, size_t count);
+
+/// Standard error write, with a pause of 0.1 s before and after.
+ssize_t patched_errwrite(void* cookie, const char* buffer, size_t count);
+
+/// A signal handler that does nothing.
+void no_op(int signal);
+
+#endif

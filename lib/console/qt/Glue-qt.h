@@ -1,0 +1,22 @@
+#ifndef TARVO_CONSOLE_QT_GLUE_QT_H
+#define TARVO_CONSOLE_QT_GLUE_QT_H
+
+/// The application's delegate: program thread, termination and About panel.
+namespace Glue {
+
+/// Starts the detached program thread once the event loop runs.
+void applicationDidFinishLaunching();
+/// The program thread's whole life: the body, the closing prompt, the finished mark.
+void studentMain();
+/// Sets gAppTerminating and closes the UI side of the three pipes.
+void applicationWillTerminate();
+/// Opens the About panel with the library's build date.
+void showAbout();
+/// Hides the application's windows (iconifies them).
+void hide();
+/// Ends the application: applicationWillTerminate, then the process ends with status 0.
+[[noreturn]] void terminate();
+
+}  // namespace Glue
+
+#endif

@@ -1,0 +1,53 @@
+// The bridge from portable code to the console window: every request is
+// carried out on the UI thread; callers on other threads do not wait.
+#include "consolebackend.h"
+
+#include "ConsoleTextView-qt.h"
+#include "ConsoleWindow-qt.h"
+#include "Glue-qt.h"
+
+#include <QThread>
+
+#include <cstdlib>
+#include <functional>
+#include <unistd.h>
+
+std::atomic<bool> gAppTerminating{false};
+
+namespace {
+
+bool onUiThread() { return QThread::currentThread() == gConsoleView->thread(); }
+
+void runOnUiThread(const std::function<void()>& request) {
+    if (gConsoleView == nullptr) return;
+    if (onUiThread()) {
+        request();
+    } else {
+        QMetaObject::invokeMethod(gConsoleView, request, Qt::QueuedConnection);
+    }
+}
+
+}  // namespace
+
+void mmSetConsoleProps(int pointSize, int pixelWidth, int pixelHeight) {
+    runOnUiThread([=] { gConsoleView->setConsoleProps(pointSize, pixelWidth, pixelHeight); });
+}
+
+void CocoaConsoleResize(int x, int y, int width, int height) {
+    runOnUiThread([=] {
+        if (auto* window = dynamic_cast<ConsoleWindow*>(gConsoleView->window())) {
+            window->setFrameFromBottomLeft(x, y, width, height);
+        }
+    });
+}
+
+void TerminateApp() {
+    if (gConsoleView == nullptr) {
+        gAppTerminating = true;
+        std::exit(0);
+    }
+    if (onUiThread()) Glue::terminate();
+    QMetaObject::invokeMethod(
+        gConsoleView, [] { Glue::terminate(); }, Qt::QueuedConnection);
+    while (true) pause();
+}

@@ -1,0 +1,15 @@
+// Console bridge for builds without a console window.
+#include "consolebackend.h"
+
+#include <cstdlib>
+
+std::atomic<bool> gAppTerminating{false};
+
+void mmSetConsoleProps(int, int, int) {}
+
+void CocoaConsoleResize(int, int, int, int) {}
+
+void TerminateApp() {
+    gAppTerminating = true;
+    std::exit(0);
+}

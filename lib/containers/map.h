@@ -1,0 +1,84 @@
+#ifndef TARVO_CONTAINERS_MAP_H
+#define TARVO_CONTAINERS_MAP_H
+
+#include "stack.h"
+#include <cstddef>
+#include <functional>
+#include <iterator>
+
+/// An ordered map from keys to values, kept as a balanced (AVL) search tree.
+/// Iteration visits the keys in ascending order; copies are deep.
+template <typename KeyType, typename ValueType>
+class Map {
+public:
+    class iterator;
+
+    /// An empty map ordered by std::less on the key.
+    Map();
+    /// A deep copy of src, with the same tree shape.
+    Map(const Map& src);
+    /// Replaces the contents by a deep copy of src.
+    Map& operator=(const Map& src);
+    ~Map();
+
+    /// The number of keys.
+    int size() const;
+    /// Stores value under key, replacing any value already there.
+    void put(const KeyType& key, const ValueType& value);
+    /// The value stored under key, or ValueType() when key is absent.
+    ValueType get(const KeyType& key) const;
+    /// Whether key is present.
+    bool containsKey(const KeyType& key) const;
+    /// The value slot of key, inserting ValueType() first when key is absent.
+    ValueType& operator[](const KeyType& key);
+    /// Removes every key; the order stays.
+    void clear();
+
+    /// An iterator at the smallest key.
+    iterator begin() const;
+    /// The iterator past the largest key.
+    iterator end() const;
+
+    /// Calls fn(key, value) for every entry in ascending key order.
+    template <typename Function>
+    void mapAll(Function fn) const;
+
+#include "private/mappriv.h"
+};
+
+/// An input iterator over a map's keys in ascending order.
+template <typename KeyType, typename ValueType>
+class Map<KeyType, ValueType>::iterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = KeyType;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const KeyType*;
+    using reference = const KeyType&;
+
+    /// An iterator over no map.
+    iterator();
+    /// Whether both iterators are over the same map and at the same step.
+    bool operator==(const iterator& rhs) const;
+    /// The negation of ==.
+    bool operator!=(const iterator& rhs) const;
+    /// The current key; fails at the end.
+    const KeyType& operator*() const;
+    /// Moves to the next larger key.
+    iterator& operator++();
+
+private:
+    friend class Map;
+    friend struct ContainerPeek;
+
+    const Map* map;
+    int index;
+    Stack<NodeMarker> stack;
+
+    void findLeftmostChild();
+};
+
+#include "private/foreachpriv.h"
+#include "private/mapimpl.h"
+
+#endif

@@ -1,0 +1,70 @@
+#ifndef TARVO_CONTAINERS_SET_H
+#define TARVO_CONTAINERS_SET_H
+
+#include "map.h"
+
+/// An ordered set of values, kept as the keys of a Map; copies are deep.
+template <typename ValueType>
+class Set {
+public:
+    class iterator;
+
+    /// An empty set.
+    Set();
+    /// A deep copy of src.
+    Set(const Set& src) = default;
+    /// Replaces the contents by a deep copy of src.
+    Set& operator=(const Set& src) = default;
+    ~Set();
+
+    /// The number of elements.
+    int size() const;
+    /// Whether v is an element.
+    bool contains(const ValueType& v) const;
+    /// Adds v; adding an element already present changes nothing.
+    void add(const ValueType& v);
+    /// Removes every element.
+    void clear();
+
+    /// An iterator at the smallest element.
+    iterator begin() const;
+    /// The iterator past the largest element.
+    iterator end() const;
+
+#include "private/setpriv.h"
+};
+
+/// An input iterator over a set's elements in ascending order.
+template <typename ValueType>
+class Set<ValueType>::iterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = ValueType;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const ValueType*;
+    using reference = const ValueType&;
+
+    /// An iterator over no set.
+    iterator() {}
+    /// Whether both iterators are over the same set and at the same step.
+    bool operator==(const iterator& rhs) const { return mapIterator == rhs.mapIterator; }
+    /// The negation of ==.
+    bool operator!=(const iterator& rhs) const { return !(mapIterator == rhs.mapIterator); }
+    /// The current element; fails at the end.
+    const ValueType& operator*() const { return *mapIterator; }
+    /// Moves to the next larger element.
+    iterator& operator++() {
+        ++mapIterator;
+        return *this;
+    }
+
+private:
+    friend class Set;
+    explicit iterator(const typename Map<ValueType, bool>::iterator& it) : mapIterator(it) {}
+
+    typename Map<ValueType, bool>::iterator mapIterator;
+};
+
+#include "private/setimpl.h"
+
+#endif

@@ -1,0 +1,12 @@
+#ifndef TARVO_GRAPHICS_GCOLORS_H
+#define TARVO_GRAPHICS_GCOLORS_H
+
+#include <string>
+
+/// The packed RGB value of a colour name or "#" hexadecimal form; -1 for "". Fails through error().
+int convertColorToRGB(std::string colorName);
+
+/// "#RRGGBB" for the low 24 bits of rgb; "" for -1.
+std::string convertRGBToColor(int rgb);
+
+#endif

@@ -1,0 +1,185 @@
+#ifndef TARVO_GRAPHICS_GEVENTS_H
+#define TARVO_GRAPHICS_GEVENTS_H
+
+#include <string>
+
+class GWindow;
+
+/// The kind of an event: the code held in its event class.
+enum EventClass {
+    NULL_EVENT = 0,
+    WINDOW_EVENT = 1,
+    ACTION_EVENT = 2,
+    TIMER_EVENT = 3,
+    MOUSE_EVENT = 4,
+    KEY_EVENT = 5
+};
+
+enum MouseEventType : int {
+    MOUSE_PRESSED = 0,
+    MOUSE_RELEASED = 1,
+    MOUSE_CLICKED = 2,
+    MOUSE_MOVED = 3,
+    MOUSE_DRAGGED = 4
+};
+
+enum KeyEventType : int {
+    KEY_PRESSED = 0,
+    KEY_RELEASED = 1,
+    KEY_TYPED = 2
+};
+
+enum TimerEventType : int {
+    TIMER_TICKED = 0
+};
+
+enum ActionEventType : int {
+    ACTION_PERFORMED = 0
+};
+
+enum WindowEventType : int {
+    WINDOW_ACTIVATED = 0,
+    WINDOW_CLOSED = 1,
+    WINDOW_CLOSING = 2,
+    WINDOW_DEACTIVATED = 3,
+    WINDOW_DEICONIFIED = 4,
+    WINDOW_ICONIFIED = 5,
+    WINDOW_OPENED = 6
+};
+
+/// An event of any kind, held by value; the typed views read its fields by kind.
+class GEvent {
+public:
+    /// The null event: class NULL_EVENT, not valid.
+    GEvent();
+    /// The EventClass code.
+    int getEventClass() const;
+    /// The time stamp the event's producer stored, 0 when none did.
+    double getEventTime() const;
+    /// Always 0.
+    int getModifiers() const;
+    /// Whether the event holds a real event.
+    operator bool() const;
+    /// "GEvent(NULL)", the typed view's text for classes 1 to 5, "GEvent(?)" otherwise.
+    virtual std::string toString() const;
+
+protected:
+    /// Fields that a typed conversion copies beside class, type and time.
+    enum Payload {
+        NO_PAYLOAD = 0,
+        WINDOW_FIELD = 1,
+        POSITION_FIELDS = 2,
+        KEY_FIELD = 4,
+        COMMAND_FIELD = 8
+    };
+
+    /// Takes e's validity for kind and, when valid, its class, type, time and the payload fields.
+    void convertFrom(const GEvent& e, int kind, int payload);
+    /// Fails with "accessor: Event is not valid" unless the event is valid.
+    void requireValid(const char* accessor) const;
+
+    int eventClass;
+    int eventType;
+    double eventTime;
+    bool valid;
+    GWindow* window;
+    std::string actionCommand;
+    double x;
+    double y;
+    int key;
+};
+
+/// A mouse event: a position in a window.
+class GMouseEvent : public GEvent {
+public:
+    /// An invalid mouse event.
+    GMouseEvent();
+    /// A valid mouse event of the given type at (x, y) in gw.
+    GMouseEvent(MouseEventType type, GWindow* gw, double x, double y);
+    /// e as a mouse event; invalid unless e is a valid mouse event.
+    GMouseEvent(GEvent e);
+    /// The type; fails on an invalid event.
+    MouseEventType getEventType() const;
+    /// The window, valid or not.
+    GWindow* getWindow() const;
+    /// The horizontal position; fails on an invalid event.
+    double getX() const;
+    /// The vertical position (downwards); fails on an invalid event.
+    double getY() const;
+    /// "GMouseEvent:TYPE(x, y)", or "GMouseEvent(?)" when invalid.
+    std::string toString() const override;
+};
+
+/// A key event: a character typed in a window.
+class GKeyEvent : public GEvent {
+public:
+    /// An invalid key event.
+    GKeyEvent();
+    /// A valid key event of the given type for key in gw.
+    GKeyEvent(KeyEventType type, GWindow* gw, int key);
+    /// e as a key event; invalid (of class KEY_EVENT) unless e is a valid key event.
+    GKeyEvent(GEvent e);
+    /// The type; fails on an invalid event.
+    KeyEventType getEventType() const;
+    /// The window, valid or not.
+    GWindow* getWindow() const;
+    /// The key as a char, 0 when it lies outside 0 to 255; fails on an invalid event.
+    char getChar() const;
+    /// The key's character value; fails on an invalid event.
+    int getKey() const;
+    /// "GKeyEvent:TYPE('c')" or with an octal escape, or "GKeyEvent(?)" when invalid.
+    std::string toString() const override;
+};
+
+/// A timer tick.
+class GTimerEvent : public GEvent {
+public:
+    /// An invalid timer event.
+    GTimerEvent();
+    /// A valid timer event of the given type.
+    GTimerEvent(TimerEventType type);
+    /// e as a timer event; invalid unless e is a valid timer event.
+    GTimerEvent(GEvent e);
+    /// The type; fails on an invalid event.
+    TimerEventType getEventType() const;
+    /// "GTimerEvent:TIMER_TICKED()", or "GTimerEvent(?)" when invalid.
+    std::string toString() const override;
+};
+
+/// An action with a command text.
+class GActionEvent : public GEvent {
+public:
+    /// An invalid action event.
+    GActionEvent();
+    /// A valid action event of the given type with actionCommand in gw.
+    GActionEvent(ActionEventType type, GWindow* gw, std::string actionCommand);
+    /// e as an action event; invalid unless e is a valid action event.
+    GActionEvent(GEvent e);
+    /// The type; fails on an invalid event.
+    ActionEventType getEventType() const;
+    /// The window, valid or not.
+    GWindow* getWindow() const;
+    /// The command text; fails on an invalid event.
+    std::string getActionCommand() const;
+    /// "GActionEvent:ACTION_PERFORMED(command)", or "GActionEvent(?)" when invalid.
+    std::string toString() const override;
+};
+
+/// A change in a window's state.
+class GWindowEvent : public GEvent {
+public:
+    /// An invalid window event.
+    GWindowEvent();
+    /// A valid window event of the given type for gw.
+    GWindowEvent(WindowEventType type, GWindow* gw);
+    /// e as a window event; invalid unless e is a valid window event.
+    GWindowEvent(GEvent e);
+    /// The type; fails on an invalid event.
+    WindowEventType getEventType() const;
+    /// The window, valid or not.
+    GWindow* getWindow() const;
+    /// "GWindowEvent:TYPE()", or "GWindowEvent(?)" when invalid.
+    std::string toString() const override;
+};
+
+#endif

@@ -1,0 +1,28 @@
+#ifndef TARVO_GRAPHICS_GMATH_H
+#define TARVO_GRAPHICS_GMATH_H
+
+#include "gtypes.h"
+
+/// radians converted to degrees.
+double toDegrees(double radians);
+/// degrees converted to radians.
+double toRadians(double degrees);
+
+/// The sine of an angle in degrees.
+double sinDegrees(double degrees);
+/// The cosine of an angle in degrees.
+double cosDegrees(double degrees);
+/// The tangent of an angle in degrees.
+double tanDegrees(double degrees);
+
+/// Angle in degrees of the vector (x, y), counter-clockwise on screen from the x axis; 0 for (0, 0).
+double vectorAngle(double x, double y);
+/// Angle in degrees of the vector from the origin to pt.
+double vectorAngle(const GPoint& pt);
+
+/// Length of the vector (x, y).
+double vectorDistance(double x, double y);
+/// Length of the vector from the origin to pt.
+double vectorDistance(const GPoint& pt);
+
+#endif

@@ -1,0 +1,195 @@
+#ifndef TARVO_GRAPHICS_GWINDOW_H
+#define TARVO_GRAPHICS_GWINDOW_H
+
+#include <string>
+
+#include "gevents.h"
+#include "gtypes.h"
+#include "vector.h"
+
+/// The graphics window. There is one window per process: every GWindow
+/// made after the first shares it. Drawing goes into an off-screen buffer
+/// that reaches the screen at repaint(), pause() or a wait for an event.
+class GWindow {
+public:
+    /// A visible window of 500 by 300 pixels.
+    GWindow();
+    /// A window of 500 by 300 pixels.
+    explicit GWindow(bool visible);
+    /// A visible window of the given size.
+    GWindow(double width, double height);
+    /// A window of the given size.
+    GWindow(double width, double height, bool visible);
+    /// An object for an existing window identifier; makes no window.
+    explicit GWindow(int windowId);
+    /// Closes this object (the window itself stays on the screen).
+    ~GWindow();
+
+    /// Marks this object closed; later queries through it fail.
+    void close();
+    /// Always true: the window stays on the screen.
+    bool isVisible() const;
+    /// Has no effect: the window stays on the screen.
+    void setVisible(bool flag);
+    /// Copies the buffer to the screen soon.
+    void repaint();
+    /// Erases the buffer to white.
+    void clear();
+    /// The window's width in pixels.
+    double getWidth() const;
+    /// The window's height in pixels.
+    double getHeight() const;
+    /// The window's title, "Graphics Window" until one is set.
+    std::string getWindowTitle() const;
+    /// Shows title in the window's title bar.
+    void setWindowTitle(std::string title);
+    /// Installs fn to draw on the screen after each update; null removes it.
+    void setPainter(void (*fn)(GWindow&));
+
+    /// The pen colour as "#RRGGBB".
+    std::string getColor() const;
+    /// Sets the pen colour from a colour name or "#RRGGBB".
+    void setColor(std::string color);
+    /// Saves the pen colour and the font family.
+    void saveGraphicsState();
+    /// Restores the colour and the family saved last.
+    void restoreGraphicsState();
+
+    /// A line from (x0, y0) to (x1, y1).
+    void drawLine(double x0, double y0, double x1, double y1);
+    /// A line from p0 to p1.
+    void drawLine(const GPoint& p0, const GPoint& p1);
+    /// Draws the line of length r at angle theta (degrees) from (x0, y0); answers its end.
+    GPoint drawPolarLine(double x0, double y0, double r, double theta);
+    /// Draws the line of length r at angle theta from p0; answers its end.
+    GPoint drawPolarLine(const GPoint& p0, double r, double theta);
+    /// The outline of the rectangle.
+    void drawRect(double x, double y, double width, double height);
+    /// The outline of r.
+    void drawRect(const GRectangle& r);
+    /// The filled rectangle.
+    void fillRect(double x, double y, double width, double height);
+    /// The filled r.
+    void fillRect(const GRectangle& r);
+    /// The outline of the oval inscribed in the rectangle.
+    void drawOval(double x, double y, double width, double height);
+    /// The outline of the oval inscribed in r.
+    void drawOval(const GRectangle& r);
+    /// The filled oval inscribed in the rectangle.
+    void fillOval(double x, double y, double width, double height);
+    /// The filled oval inscribed in r.
+    void fillOval(const GRectangle& r);
+    /// Part of the inscribed oval; degrees counter-clockwise from 3 o'clock.
+    void drawArc(double x, double y, double width, double height, double start, double sweep);
+    /// Part of the oval inscribed in r.
+    void drawArc(const GRectangle& r, double start, double sweep);
+    /// The wedge between the arc and the oval's centre.
+    void fillArc(double x, double y, double width, double height, double start, double sweep);
+    /// The wedge of the oval inscribed in r.
+    void fillArc(const GRectangle& r, double start, double sweep);
+    /// The polygon through the points shifted by (dx, dy).
+    void drawPolygon(const Vector<GPoint>& polygon, double dx, double dy);
+    /// The polygon through the points shifted by offset.
+    void drawPolygon(const Vector<GPoint>& polygon, const GPoint& offset);
+    /// The polygon through the points.
+    void drawPolygon(const Vector<GPoint>& polygon);
+    /// The filled polygon through the points shifted by (dx, dy).
+    void fillPolygon(const Vector<GPoint>& polygon, double dx, double dy);
+    /// The filled polygon through the points shifted by offset.
+    void fillPolygon(const Vector<GPoint>& polygon, const GPoint& offset);
+    /// The filled polygon through the points.
+    void fillPolygon(const Vector<GPoint>& polygon);
+
+    /// Draws str with the left end of its baseline at (x, y).
+    void drawString(std::string str, double x, double y);
+    /// Draws str with the left end of its baseline at pt.
+    void drawString(std::string str, const GPoint& pt);
+    /// The font as a description such as "Default-10".
+    std::string getFont() const;
+    /// Sets the font from descriptions "family-style-size", alternatives separated by ";".
+    void setFont(std::string font);
+    /// The current font's ascent in pixels.
+    double getFontAscent() const;
+    /// The current font's descent in pixels.
+    double getFontDescent() const;
+    /// The distance between baselines: ascent + descent + leading.
+    double getFontHeight() const;
+    /// The width of str in the current font.
+    double getStringWidth(std::string str);
+
+    /// Draws the image file name at its own size with its top-left corner at (x, y).
+    void drawImage(std::string name, double x, double y);
+    /// Draws the image file name at pt.
+    void drawImage(std::string name, const GPoint& pt);
+    /// Fails: scaled drawing is not available.
+    void drawImage(std::string name, double x, double y, double width, double height);
+    /// Fails: scaled drawing is not available.
+    void drawImage(std::string name, const GRectangle& r);
+    /// The rectangle (0, 0, width, height) of the image file name.
+    GRectangle getImageBounds(std::string name);
+
+private:
+    int windowId;
+    std::string color;
+};
+
+/// Holds the function that draws on top of the window after each screen update.
+class GPainter {
+public:
+    /// A painter calling fn.
+    explicit GPainter(void (*fn)(GWindow&));
+    /// Virtual so that a derived painter is deleted whole.
+    virtual ~GPainter() = default;
+    /// Calls the function with gw.
+    virtual void repaint(GWindow& gw);
+
+private:
+    void (*paintFn)(GWindow&);
+};
+
+/// Brings an open graphics window up to date on screen; does nothing when
+/// no graphics window has been made.
+void repaint();
+
+/// Updates the screen, then sleeps for the given number of milliseconds.
+void pause(double milliseconds);
+
+/// Waits for the next event of any kind; the screen is updated first.
+void waitForEvent(GEvent& e);
+/// Waits for the next mouse event; events of other kinds are dropped.
+void waitForEvent(GMouseEvent& e);
+/// Waits for the next key event; events of other kinds are dropped.
+void waitForEvent(GKeyEvent& e);
+/// Waits for the next action event; events of other kinds are dropped.
+void waitForEvent(GActionEvent& e);
+/// Waits for the next window event; events of other kinds are dropped.
+void waitForEvent(GWindowEvent& e);
+/// Takes the next event into e if there is one; false otherwise.
+bool getNextEvent(GEvent& e);
+/// Takes the next mouse event, dropping others before it; false when none is queued.
+bool getNextEvent(GMouseEvent& e);
+/// Takes the next key event, dropping others before it; false when none is queued.
+bool getNextEvent(GKeyEvent& e);
+/// Takes the next action event, dropping others before it; false when none is queued.
+bool getNextEvent(GActionEvent& e);
+/// Takes the next window event, dropping others before it; false when none is queued.
+bool getNextEvent(GWindowEvent& e);
+/// Waits for a mouse click and stores it in e.
+void waitForClick(GMouseEvent& e);
+/// Waits for a mouse click.
+void waitForClick();
+/// Queues a timer event every given number of milliseconds, count times (negative: until stopped).
+void startIntervalTimer(double milliseconds, int count);
+/// Queues a timer event every given number of milliseconds until stopped.
+void startIntervalTimer(double milliseconds);
+/// Stops the interval timer.
+void stopIntervalTimer();
+
+/// Updates the screen if a window was made, then ends the application.
+[[noreturn]] void exitGraphics();
+/// The screen's width in pixels.
+double getScreenWidth();
+/// The screen's height in pixels.
+double getScreenHeight();
+
+#endif

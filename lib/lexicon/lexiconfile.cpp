@@ -1,0 +1,78 @@
+#include "lexicon.h"
+
+#include "error.h"
+#include "lexicongraph.h"
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+const char kGraphMark[4] = {'D', 'A', 'W', 'G'};
+
+/// The edges of a block of byteCount bytes, or false when the stream ends before the block does.
+bool readEdgeBlock(std::istream& file, long byteCount, std::vector<Lexicon::Edge>& out) {
+    // Grows with what the file really holds, never with the count it claims.
+    unsigned char chunk[1 << 16];
+    long left = byteCount;
+    while (left > 0) {
+        long want = std::min<long>(left, sizeof chunk);
+        file.read(reinterpret_cast<char*>(chunk), want);
+        if (file.gcount() != want) return false;
+        for (long i = 0; i < want; i += 4) out.push_back(Lexicon::Edge{lexicongraph::my_ntohl(chunk + i)});
+        left -= want;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Lexicon::addWordsFromFile(std::string filename) {
+    std::ifstream file(filename, std::ios::binary);
+    if (!file) error("Couldn't open lexicon file " + filename);
+    char mark[4];
+    file.read(mark, 4);
+    if (file.gcount() == 4 && std::memcmp(mark, kGraphMark, 4) == 0) {
+        if (addedWords.size() > 0) error("Binary files require an empty lexicon");
+        file.close();
+        readBinaryFile(filename);
+        return;
+    }
+    file.clear();
+    file.seekg(0);
+    std::string line;
+    while (std::getline(file, line)) add(line);
+}
+
+void Lexicon::readBinaryFile(const std::string& filename) {
+    std::ifstream file(filename, std::ios::binary);
+    if (!file) error("Couldn't open lexicon file " + filename);
+    const std::string damaged = "Improperly formed lexicon file " + filename;
+    char mark[4] = {};
+    long startIndex = -1;
+    long byteCount = -1;
+    file.read(mark, 4);
+    file.get();
+    file >> startIndex;
+    file.get();
+    file >> byteCount;
+    file.get();
+    if (!file || std::memcmp(mark, kGraphMark, 4) != 0 || startIndex < 0 || byteCount < 0) error(damaged);
+    if (byteCount % 4 != 0 || byteCount / 4 > INT_MAX || startIndex >= byteCount / 4) error(damaged);
+
+    std::vector<Edge> block;
+    if (!readEdgeBlock(file, byteCount, block)) error(damaged);
+    int count = int(block.size());
+    long long words = lexicongraph::countDawgWords(block.data(), count, int(startIndex));
+    if (words == lexicongraph::kDamaged || words > INT_MAX) error(damaged);
+
+    Edge* loaded = new Edge[count];
+    std::copy(block.begin(), block.end(), loaded);
+    releaseGraph();
+    edges = loaded;
+    edgeCount = count;
+    startEdge = edges + startIndex;
+    dawgWordCount = int(words);
+}

@@ -1,5 +1,0 @@
-// Console backend for builds without a window system: the program body runs
-// once on the calling thread with catchable errors.
-#include "private/startuppriv.h"
-
-void CustomApplicationMain(int, char**) { runMainWrapperInTerminal(); }

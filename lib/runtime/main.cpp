@@ -1,0 +1,20 @@
+// The process entry: kept apart from mainWrapper so that programs with their
+// own main() (such as test runners) can link the rest of the library.
+#include "consolebackend.h"
+#include "startup.h"
+
+#include <cstdlib>
+
+void startupMain(int argc, char** argv) {
+    if (std::getenv("NOCONSOLE") != nullptr) {
+        Main();
+    } else {
+        CustomApplicationMain(argc, argv);
+    }
+    std::exit(0);
+}
+
+int main(int argc, char** argv) {
+    _mainFlags = 1;
+    startupMain(argc, argv);
+}

@@ -1,0 +1,46 @@
+#include "sound.h"
+
+#include <sys/stat.h>
+
+#include "error.h"
+#include "soundbackend.h"
+#include "strlib.h"
+
+namespace {
+
+bool soundsOn = true;
+bool initialized = false;
+
+void initializeSoundSystem() {
+    if (!soundSystemPresent()) error("You must have QuickTime to play sounds");
+    int err = startSoundSystem();
+    if (err != 0) error("Unable to initialize movie toolbox. error: " + integerToString(err));
+    initialized = true;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+void playNamedSound(std::string name) {
+    if (!soundsOn) return;
+    if (!initialized) initializeSoundSystem();
+    std::string path = "Sounds/" + name;
+    if (!fileExists(path)) {
+        error("Cannot find sound named " + name + ".  Make sure that it exists and is in the Sounds folder.");
+    }
+    SoundStream sound;
+    int err = sound.open(path);
+    if (err != 0) error("Not a sound file: " + name + ". error: " + integerToString(err));
+    if (!sound.prepare()) {
+        sound.close();
+        error("Not a wave file: " + name);
+    }
+    sound.playToEnd();
+    sound.close();
+}
+
+void setSoundOn(bool on) { soundsOn = on; }

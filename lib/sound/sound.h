@@ -1,0 +1,12 @@
+#ifndef TARVO_SOUND_SOUND_H
+#define TARVO_SOUND_SOUND_H
+
+#include <string>
+
+/// Plays the file Sounds/name (relative to the working directory) and returns when it has finished.
+void playNamedSound(std::string name);
+
+/// Switches all sound playback on or off.
+void setSoundOn(bool on);
+
+#endif

@@ -30,7 +30,7 @@ class Reader {
 public:
     // The stack lives in this frame, not in static storage: when a failure
     // ends the process, what it holds is still reachable and not a leak.
-    explicit Reader(TokenScanner& scanner) : scanner(scanner) { stack.reserve(8); }
+    explicit Reader(TokenScanner& source) : scanner(source) { stack.reserve(8); }
 
     ~Reader() {
         for (OpenContainer& open : stack) disposeJSON(open.element);

@@ -28,7 +28,7 @@ struct PrintFrame {
 
 class Printer {
 public:
-    explicit Printer(std::string& out) : out(out), frames(scratchFrames()), entries(scratchEntries()) {
+    explicit Printer(std::string& target) : out(target), frames(scratchFrames()), entries(scratchEntries()) {
         frames.clear();
         entries.clear();
     }

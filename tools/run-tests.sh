@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
-# Builds Tarvo and runs every test. With --sanitize, the build and the tests
-# use AddressSanitizer and UndefinedBehaviorSanitizer (in build-asan/).
+# Builds Tarvo and runs every test.
+#   --sanitize  the build and the tests use AddressSanitizer and
+#               UndefinedBehaviorSanitizer (in build-asan/)
+#   --terminal  the terminal backend, built with clang and without Qt or SDL
+#               (in build-terminal/)
+# TARVO_WERROR=ON turns warnings into errors (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 build=build
 flags=(-DBUILD_TESTING=ON -DTARVO_BUILD_BENCH=ON)
-if [ "${1:-}" = "--sanitize" ]; then
-  build=build-asan
-  flags=(-DBUILD_TESTING=ON -DTARVO_SANITIZE=ON -DTARVO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-fi
+case "${1:-}" in
+  --sanitize)
+    build=build-asan
+    flags=(-DBUILD_TESTING=ON -DTARVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ;;
+  --terminal)
+    build=build-terminal
+    flags=(-DBUILD_TESTING=ON -DTARVO_BACKEND=terminal -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+           -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+    ;;
+  "") ;;
+  *) echo "usage: $0 [--sanitize | --terminal]" >&2; exit 2 ;;
+esac
+flags+=(-DTARVO_WERROR="${TARVO_WERROR:-OFF}")
 jobs=$(nproc)
 cmake -S . -B "$build" "${flags[@]}"
 cmake --build "$build" -j "$jobs"

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -63,12 +64,12 @@ void GEvent::requireValid(const char* accessor) const {
 
 GMouseEvent::GMouseEvent() {}
 
-GMouseEvent::GMouseEvent(MouseEventType type, GWindow* gw, double x, double y) {
+GMouseEvent::GMouseEvent(MouseEventType type, GWindow* gw, double atX, double atY) {
     eventClass = MOUSE_EVENT;
     eventType = type;
     window = gw;
-    this->x = x;
-    this->y = y;
+    x = atX;
+    y = atY;
     valid = true;
 }
 
@@ -100,11 +101,11 @@ std::string GMouseEvent::toString() const {
 
 GKeyEvent::GKeyEvent() { eventClass = KEY_EVENT; }
 
-GKeyEvent::GKeyEvent(KeyEventType type, GWindow* gw, int key) {
+GKeyEvent::GKeyEvent(KeyEventType type, GWindow* gw, int keyCode) {
     eventClass = KEY_EVENT;
     eventType = type;
     window = gw;
-    this->key = key;
+    key = keyCode;
     valid = true;
 }
 
@@ -164,11 +165,11 @@ std::string GTimerEvent::toString() const { return valid ? "GTimerEvent:TIMER_TI
 
 GActionEvent::GActionEvent() {}
 
-GActionEvent::GActionEvent(ActionEventType type, GWindow* gw, std::string actionCommand) {
+GActionEvent::GActionEvent(ActionEventType type, GWindow* gw, std::string command) {
     eventClass = ACTION_EVENT;
     eventType = type;
     window = gw;
-    this->actionCommand = actionCommand;
+    actionCommand = std::move(command);
     valid = true;
 }
 

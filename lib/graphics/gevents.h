@@ -52,6 +52,9 @@ class GEvent {
 public:
     /// The null event: class NULL_EVENT, not valid.
     GEvent();
+    virtual ~GEvent() = default;
+    GEvent(const GEvent&) = default;
+    GEvent& operator=(const GEvent&) = default;
     /// The EventClass code.
     int getEventClass() const;
     /// The time stamp the event's producer stored, 0 when none did.

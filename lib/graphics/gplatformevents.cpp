@@ -17,7 +17,7 @@ namespace {
 /// A counting semaphore that keeps at most maxCount signals.
 class Semaphore {
 public:
-    explicit Semaphore(int maxCount) : maxCount(maxCount) {}
+    explicit Semaphore(int limit) : maxCount(limit) {}
 
     void signal() {
         std::lock_guard<std::mutex> lock(mutex);

@@ -72,19 +72,19 @@ std::array<double, 4> fieldsOf(const GRectangle& rect) {
 }  // namespace
 
 GPoint::GPoint() : x(0), y(0) {}
-GPoint::GPoint(double x, double y) : x(x), y(y) {}
+GPoint::GPoint(double x0, double y0) : x(x0), y(y0) {}
 double GPoint::getX() const { return x; }
 double GPoint::getY() const { return y; }
 std::string GPoint::toString() const { return fieldsToString(fieldsOf(*this)); }
 
 GDimension::GDimension() : width(0), height(0) {}
-GDimension::GDimension(double width, double height) : width(width), height(height) {}
+GDimension::GDimension(double w, double h) : width(w), height(h) {}
 double GDimension::getWidth() const { return width; }
 double GDimension::getHeight() const { return height; }
 std::string GDimension::toString() const { return fieldsToString(fieldsOf(*this)); }
 
 GRectangle::GRectangle() : x(0), y(0), width(0), height(0) {}
-GRectangle::GRectangle(double x, double y, double width, double height) : x(x), y(y), width(width), height(height) {}
+GRectangle::GRectangle(double x0, double y0, double w, double h) : x(x0), y(y0), width(w), height(h) {}
 double GRectangle::getX() const { return x; }
 double GRectangle::getY() const { return y; }
 double GRectangle::getWidth() const { return width; }

@@ -22,7 +22,7 @@ GWindow::GWindow(double width, double height, bool visible) : windowId(0) {
     setVisible(visible);
 }
 
-GWindow::GWindow(int windowId) : windowId(windowId), color("BLACK") {}
+GWindow::GWindow(int id) : windowId(id), color("BLACK") {}
 
 GWindow::~GWindow() { close(); }
 

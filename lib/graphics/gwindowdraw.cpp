@@ -6,7 +6,7 @@
 
 std::string GWindow::getColor() const { return convertRGBToColor(gp.getColor(windowId)); }
 
-void GWindow::setColor(std::string color) { gp.setColor(windowId, convertColorToRGB(color)); }
+void GWindow::setColor(std::string name) { gp.setColor(windowId, convertColorToRGB(name)); }
 
 void GWindow::saveGraphicsState() { gp.saveGraphicsState(windowId); }
 

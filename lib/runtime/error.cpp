@@ -6,7 +6,7 @@
 
 bool _errorsAreCatchable = false;
 
-ErrorException::ErrorException(std::string message) : message(std::move(message)) {}
+ErrorException::ErrorException(std::string text) : message(std::move(text)) {}
 
 ErrorException::~ErrorException() noexcept {}
 

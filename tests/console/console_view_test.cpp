@@ -196,7 +196,7 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(KeySequences, ConsoleModelTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 using ConsoleEditTest = ViewFixture;
 

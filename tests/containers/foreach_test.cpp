@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// A foreach inside a foreach shadows the outer loop's traversal state, as it must.
+#pragma GCC diagnostic ignored "-Wshadow"
+
 namespace {
 
 Map<std::string, int> sampleMap() {
@@ -25,7 +28,7 @@ public:
 
     class iterator {
     public:
-        iterator(const std::vector<int>* items, size_t index) : items(items), index(index) {}
+        iterator(const std::vector<int>* list, size_t at) : items(list), index(at) {}
         int operator*() const { return (*items)[index]; }
         iterator& operator++() {
             ++index;
@@ -38,7 +41,7 @@ public:
         size_t index;
     };
 
-    explicit CountedList(std::vector<int> items) : items(std::move(items)) { alive++; }
+    explicit CountedList(std::vector<int> values) : items(std::move(values)) { alive++; }
     CountedList(const CountedList& src) : items(src.items) { alive++; }
     ~CountedList() { alive--; }
     iterator begin() const { return iterator(&items, 0); }

@@ -99,8 +99,8 @@ TEST_P(ShapeTest, CoversExactlyItsPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, ::testing::ValuesIn(kShapeCases),
-                         [](const ::testing::TestParamInfo<ShapeCase>& info) {
-                             std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<ShapeCase>& test) {
+                             std::string name = test.param.name;
                              for (char& c : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              }

@@ -10,10 +10,10 @@ GWindow* const WINDOW = reinterpret_cast<GWindow*>(0x1000);
 /// A plain event with any class, type and validity, as a producer could store it.
 class RawEvent : public GEvent {
 public:
-    RawEvent(int eventClass, int eventType, bool valid) {
-        this->eventClass = eventClass;
-        this->eventType = eventType;
-        this->valid = valid;
+    RawEvent(int kind, int type, bool isValid) {
+        eventClass = kind;
+        eventType = type;
+        valid = isValid;
         eventTime = 12.5;
         window = WINDOW;
         x = 3;

@@ -62,9 +62,9 @@ TEST_P(OperatorSequence, ReadsLongestRegisteredOperator) {
 
 INSTANTIATE_TEST_SUITE_P(AllSources, OperatorSequence,
                          testing::Combine(testing::ValuesIn(kOperatorCases), testing::ValuesIn(allSources())),
-                         [](const testing::TestParamInfo<std::tuple<OperatorCase, Source>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    sourceName(std::get<1>(info.param));
+                         [](const testing::TestParamInfo<std::tuple<OperatorCase, Source>>& test) {
+                             return std::string(std::get<0>(test.param).name) + "_" +
+                                    sourceName(std::get<1>(test.param));
                          });
 
 TEST(TokenScannerOperators, OperatorsSurviveSetInput) {

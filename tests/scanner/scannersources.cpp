@@ -13,7 +13,7 @@ namespace {
 /// Hands out one character per underflow, with no get area at all.
 class OneCharBuffer : public std::streambuf {
 public:
-    explicit OneCharBuffer(std::string text) : text(std::move(text)), pos(0) {}
+    explicit OneCharBuffer(std::string source) : text(std::move(source)), pos(0) {}
 
 protected:
     int_type underflow() override {
@@ -33,7 +33,7 @@ private:
 /// Exposes the text through a get area of at most three bytes.
 class ThreeByteBuffer : public std::streambuf {
 public:
-    explicit ThreeByteBuffer(std::string text) : text(std::move(text)), windowStart(0) {}
+    explicit ThreeByteBuffer(std::string source) : text(std::move(source)), windowStart(0) {}
 
 protected:
     int_type underflow() override {

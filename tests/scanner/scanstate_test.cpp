@@ -144,7 +144,7 @@ TEST_P(StreamState, LongTokensCrossBufferRefills) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSources, StreamState, testing::ValuesIn(allSources()),
-                         [](const testing::TestParamInfo<Source>& info) { return sourceName(info.param); });
+                         [](const testing::TestParamInfo<Source>& test) { return sourceName(test.param); });
 
 TEST(TokenScannerBrokenStreams, StreamWithoutBufferReadsAsEnd) {
     std::istream source(nullptr);

@@ -29,8 +29,8 @@ void runOnUiThread(const std::function<void()>& request) {
 
 }  // namespace
 
-void mmSetConsoleProps(int pointSize, int pixelWidth, int pixelHeight) {
-    runOnUiThread([=] { gConsoleView->setConsoleProps(pointSize, pixelWidth, pixelHeight); });
+void mmSetConsoleProps(int points, int width, int height) {
+    runOnUiThread([=] { gConsoleView->setConsoleProps(points, width, height); });
 }
 
 void CocoaConsoleResize(int x, int y, int width, int height) {

@@ -20,6 +20,35 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # alive PID: whether the process runs (a zombie waiting to be reaped does not).
 alive() { ps -o stat= -p "$1" 2>/dev/null | grep -qv '^Z'; }
 
+# wait_for_shot TARGET EXPECTED COMMAND...: takes shots of window TARGET ("root"
+# for the whole screen) into $work/shot.png until COMMAND prints EXPECTED;
+# shot_value holds the last reading. Returns 1 after about 30 s.
+wait_for_shot() {
+  local target=$1 expected=$2
+  shift 2
+  shot_value=""
+  for _ in $(seq 1 120); do
+    import -window "$target" "$work/shot.png" 2>/dev/null && shot_value=$("$@")
+    [ "$shot_value" = "$expected" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+# wait_for_exit SECONDS: sets status to app_pid's exit status, or "running".
+wait_for_exit() {
+  status=running
+  for _ in $(seq 1 $(($1 * 10))); do
+    if ! alive "$app_pid"; then
+      status=0
+      wait "$app_pid" || status=$?
+      app_pid=""
+      return 0
+    fi
+    sleep 0.1
+  done
+}
+
 # launch_window TITLE PROGRAM: runs PROGRAM from / with its output in
 # $work/terminal.{out,err}, sets app_pid, and sets window to the first visible
 # window titled TITLE (a regular expression). A program that dies before

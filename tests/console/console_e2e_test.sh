@@ -15,26 +15,7 @@ launch() {  # launch PROGRAM: runs it and waits for its console window
 }
 
 wait_for_bands() {  # wait_for_bands EXPECTED: polls window shots until the lines match
-  local got=""
-  for _ in $(seq 1 120); do
-    import -window "$window" "$work/shot.png" 2>/dev/null && got=$(bands "$work/shot.png")
-    [ "$got" = "$1" ] && return 0
-    sleep 0.25
-  done
-  fail "window lines '$got', expected '$1'"; return 1
-}
-
-wait_for_exit() {  # wait_for_exit SECONDS: sets status to the exit status, or "running"
-  status=running
-  for _ in $(seq 1 $(($1 * 10))); do
-    if ! alive "$app_pid"; then
-      status=0
-      wait "$app_pid" || status=$?
-      app_pid=""
-      return 0
-    fi
-    sleep 0.1
-  done
+  wait_for_shot "$window" "$1" bands "$work/shot.png" || { fail "window lines '$shot_value', expected '$1'"; return 1; }
 }
 
 start_xvfb

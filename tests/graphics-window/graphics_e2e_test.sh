@@ -12,13 +12,7 @@ pixel() {  # pixel X Y: the colour of a screen pixel in the last shot, as RRGGBB
 }
 
 wait_for_pixel() {  # wait_for_pixel X Y RRGGBB WHAT: polls screen shots
-  local got=""
-  for _ in $(seq 1 120); do
-    import -window root "$work/shot.png" 2>/dev/null && got=$(pixel "$1" "$2")
-    [ "$got" = "$3" ] && return 0
-    sleep 0.25
-  done
-  fail "$4: pixel ($1, $2) is $got, expected $3"; return 1
+  wait_for_shot root "$3" pixel "$1" "$2" || { fail "$4: pixel ($1, $2) is $shot_value, expected $3"; return 1; }
 }
 
 start_xvfb

@@ -3,6 +3,7 @@
 #include "lexicon.h"
 
 #include "lexiconhelpers.h"
+#include "run_program.h"
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,37 +16,17 @@
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
 
-/// Runs the compiler with the given arguments (already quoted) and collects its output.
-RunResult runCompiler(const std::string& arguments) {
-    std::string out = scratchPath("stdout");
-    std::string err = scratchPath("stderr");
-    std::string command =
-        std::string("'") + LEXICON_COMPILE_TOOL + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
+/// Runs the compiler with the given arguments and collects its output.
+ProgramResult runCompiler(const std::vector<std::string>& arguments) {
+    return runProgram(LEXICON_COMPILE_TOOL, arguments, LEXICON_TEST_TMP_DIR, {});
 }
-
-std::string shellQuoted(const std::string& path) { return "'" + path + "'"; }
 
 TEST(LexiconCompile, CompilesFoldsAndMergesWords) {
     std::string words = writeScratchFile("words.txt", "Dog\r\ncat\nDOG\ncats\nbat");
     std::string graph = scratchPath("out.dat");
-    RunResult run = runCompiler(shellQuoted(words) + " " + shellQuoted(graph));
+    ProgramResult run = runCompiler({words, graph});
     EXPECT_EQ(run.status, 0) << run.err;
     Lexicon lex(graph);
     EXPECT_EQ(run.out, "4 words, " + std::to_string(LexiconPeek::edgeCount(lex)) + " edges\n");
@@ -67,12 +48,12 @@ TEST(LexiconCompile, InvalidWordsAreRefusedOrSkipped) {
     for (const Case& c : cases) {
         std::string words = writeScratchFile("words.txt", c.text);
         std::string graph = scratchPath("out.dat");
-        RunResult refused = runCompiler(shellQuoted(words) + " " + shellQuoted(graph));
+        ProgramResult refused = runCompiler({words, graph});
         EXPECT_EQ(refused.status, 1) << c.text;
         EXPECT_NE(refused.err.find(words + ":" + c.reported), std::string::npos) << refused.err;
         EXPECT_FALSE(fileExists(graph)) << c.text;
 
-        RunResult skipped = runCompiler("--skip-invalid " + shellQuoted(words) + " " + shellQuoted(graph));
+        ProgramResult skipped = runCompiler({"--skip-invalid", words, graph});
         if (c.kept.empty()) {
             EXPECT_EQ(skipped.status, 1) << c.text;
             EXPECT_FALSE(fileExists(graph)) << c.text;
@@ -87,22 +68,22 @@ TEST(LexiconCompile, InvalidWordsAreRefusedOrSkipped) {
 TEST(LexiconCompile, BadCommandLinesAndFiles) {
     std::string words = writeScratchFile("words.txt", "cat\n");
     std::string missing = scratchPath("missing.txt");
-    const std::pair<std::string, int> cases[] = {
-        {"", 2},
-        {shellQuoted(words), 2},
-        {"--verbose " + shellQuoted(words) + " " + shellQuoted(scratchPath("o.dat")), 2},
-        {shellQuoted(missing) + " " + shellQuoted(scratchPath("o.dat")), 1},
-        {shellQuoted(words) + " " + shellQuoted(scratchPath("no-such-dir") + "/o.dat"), 1},
+    const std::pair<std::vector<std::string>, int> cases[] = {
+        {{}, 2},
+        {{words}, 2},
+        {{"--verbose", words, scratchPath("o.dat")}, 2},
+        {{missing, scratchPath("o.dat")}, 1},
+        {{words, scratchPath("no-such-dir") + "/o.dat"}, 1},
     };
     for (const auto& c : cases) {
-        RunResult run = runCompiler(c.first);
-        EXPECT_EQ(run.status, c.second) << c.first;
-        EXPECT_FALSE(run.err.empty()) << c.first;
+        ProgramResult run = runCompiler(c.first);
+        EXPECT_EQ(run.status, c.second) << ::testing::PrintToString(c.first);
+        EXPECT_FALSE(run.err.empty()) << ::testing::PrintToString(c.first);
     }
     // An output path that names a folder leaves the folder alone.
     std::string folder = scratchPath("folder");
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-    EXPECT_EQ(runCompiler(shellQuoted(words) + " " + shellQuoted(folder)).status, 1);
+    EXPECT_EQ(runCompiler({words, folder}).status, 1);
     struct stat info;
     EXPECT_EQ(stat(folder.c_str(), &info), 0);
 }
@@ -121,7 +102,7 @@ TEST(LexiconCompile, SystemWordList) {
     for (const std::string& word : words) text << word << "\n";
     std::string source = writeScratchFile("az.txt", text.str());
     std::string graph = scratchPath("az.dat");
-    RunResult run = runCompiler(shellQuoted(source) + " " + shellQuoted(graph));
+    ProgramResult run = runCompiler({source, graph});
     ASSERT_EQ(run.status, 0) << run.err;
 
     Lexicon lex(graph);

@@ -169,7 +169,8 @@ TEST_F(QuilletRun, millionDeepOpenValueReportsOnce) {
 // separate plain model of the reader (reference_reader.py).
 TEST_F(QuilletRun, parsingCorpusMatchesTheReferenceModel) {
     namespace fs = std::filesystem;
-    if (!fs::is_directory(CORPUS_DIR)) GTEST_SKIP() << "no corpus at " << CORPUS_DIR;
+    if (!fs::is_directory(CORPUS_DIR)) GTEST_SKIP() << "the JSON test suite corpus is missing (expected at " << CORPUS_DIR
+                                               << "): the corpus checks did not run";
     int files = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(CORPUS_DIR)) {
         std::string name = entry.path().stem().string();

@@ -1,6 +1,7 @@
 #include "error.h"
 #include "scannersources.h"
 #include "tokenscanner.h"
+#include "errorexpect.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -83,13 +84,7 @@ TEST(TokenScannerOperators, OperatorAtEndAfterCommentCheck) {
 }
 
 std::string verifyError(TokenScanner& scanner, const std::string& expected) {
-    _errorsAreCatchable = true;
-    try {
-        scanner.verifyToken(expected);
-    } catch (const ErrorException& e) {
-        return e.getMessage();
-    }
-    return "";
+    return errorMessageOf([&] { scanner.verifyToken(expected); });
 }
 
 TEST(TokenScannerVerify, MatchingTokenIsConsumed) {

@@ -2,6 +2,7 @@
 #include "scannersources.h"
 #include "tokenscanner.h"
 #include <fstream>
+#include "errorexpect.h"
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -10,16 +11,6 @@
 namespace {
 
 using Tokens = std::vector<std::string>;
-
-std::string errorOf(void (*action)(TokenScanner&), TokenScanner& scanner) {
-    _errorsAreCatchable = true;
-    try {
-        action(scanner);
-    } catch (const ErrorException& e) {
-        return e.getMessage();
-    }
-    return "";
-}
 
 TEST(TokenScannerSaveToken, SavedTokensComeBackLastFirstBeforeInput) {
     TokenScanner scanner("a b");
@@ -183,7 +174,7 @@ TEST(TokenScannerPosition, TwoSavedTokensAreAnError) {
     scanner.saveToken("x");
     EXPECT_EQ(scanner.getPosition(), -1);
     scanner.saveToken("y");
-    EXPECT_EQ(errorOf([](TokenScanner& s) { s.getPosition(); }, scanner),
+    EXPECT_EQ(errorMessageOf([&] { scanner.getPosition(); }),
               "Internal error: getPosition after two saves");
 }
 

@@ -1,3 +1,4 @@
+#include "errorexpect.h"
 #include <gtest/gtest.h>
 
 #include "error.h"
@@ -20,12 +21,7 @@ protected:
     }
 
     std::string errorFrom(const std::string& name) {
-        try {
-            playNamedSound(name);
-        } catch (const ErrorException& e) {
-            return e.getMessage();
-        }
-        return "(no error)";
+        return errorMessageOf([&] { playNamedSound(name); });
     }
 
     SoundsFolder folder;

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include "errorexpect.h"
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -28,12 +29,7 @@ protected:
     fs::path deviceOutput() const { return folder.root() / "device.raw"; }
 
     std::string errorFrom(const std::string& name) {
-        try {
-            playNamedSound(name);
-        } catch (const ErrorException& e) {
-            return e.getMessage();
-        }
-        return "(no error)";
+        return errorMessageOf([&] { playNamedSound(name); });
     }
 
     // Expects the device output to be the decoded file, with only silence around it.

@@ -13,6 +13,14 @@
 
 ProgramResult runProgram(const std::string& program, const std::string& dir,
                          const std::vector<std::pair<std::string, const char*>>& env, int timeoutSeconds) {
+    return runProgram(program, {}, dir, env, timeoutSeconds);
+}
+
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
+                         const std::vector<std::pair<std::string, const char*>>& env, int timeoutSeconds) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     const std::string outPath = dir + "/.stdout";
     const std::string errPath = dir + "/.stderr";
     pid_t pid = fork();
@@ -30,7 +38,7 @@ ProgramResult runProgram(const std::string& program, const std::string& dir,
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     ProgramResult result;

@@ -18,6 +18,10 @@ struct ProgramResult {
 ProgramResult runProgram(const std::string& program, const std::string& dir,
                          const std::vector<std::pair<std::string, const char*>>& env, int timeoutSeconds = 120);
 
+/// The same with command-line arguments.
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
+                         const std::vector<std::pair<std::string, const char*>>& env, int timeoutSeconds = 120);
+
 /// A fresh empty directory under the system's temporary folder.
 std::string makeTempDir();
 

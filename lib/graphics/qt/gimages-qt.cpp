@@ -10,7 +10,7 @@
 
 class gbackend::ImageData {
 public:
-    explicit ImageData(QImage image) : image(std::move(image)) {}
+    explicit ImageData(QImage decoded) : image(std::move(decoded)) {}
     const QImage image;
 };
 

@@ -20,7 +20,11 @@ bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
 
 /// Runs the compiler with the given arguments and collects its output.
 ProgramResult runCompiler(const std::vector<std::string>& arguments) {
-    return runProgram(LEXICON_COMPILE_TOOL, arguments, LEXICON_TEST_TMP_DIR, {});
+    // Its own folder: the tests run side by side and the output files are named alike.
+    const std::string dir = makeTempDir();
+    ProgramResult result = runProgram(LEXICON_COMPILE_TOOL, arguments, dir, {});
+    removeTree(dir);
+    return result;
 }
 
 TEST(LexiconCompile, CompilesFoldsAndMergesWords) {

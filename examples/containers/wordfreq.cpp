@@ -1,0 +1,45 @@
+// Word frequencies: reads text until the input ends and counts each word
+// with a Map, then prints the words in alphabetical order with their counts.
+#include "map.h"
+#include "strlib.h"
+#include "vector.h"
+
+#include <cctype>
+#include <iomanip>
+#include <iostream>
+#include <string>
+
+// Splits line into lower-case words of letters and apostrophes.
+Vector<std::string> wordsOf(const std::string& line) {
+    Vector<std::string> words;
+    std::string word;
+    for (char ch : line + " ") {
+        if (std::isalpha(static_cast<unsigned char>(ch)) || (ch == '\'' && !word.empty())) {
+            word += ch;
+        } else if (!word.empty()) {
+            words.add(toLowerCase(word));
+            word = "";
+        }
+    }
+    return words;
+}
+
+int Main() {
+    std::cout << "Type or paste some text; end it with Ctrl+D on a line of its own." << std::endl;
+    Map<std::string, int> counts;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        for (const std::string& word : wordsOf(line)) counts[word]++;
+    }
+    if (counts.size() == 0) {
+        std::cout << "No words." << std::endl;
+        return 0;
+    }
+    std::string mostCommon;
+    foreach (std::string word in counts) {
+        std::cout << std::setw(5) << counts.get(word) << "  " << word << std::endl;
+        if (mostCommon.empty() || counts.get(word) > counts.get(mostCommon)) mostCommon = word;
+    }
+    std::cout << counts.size() << " different words; the most common is \"" << mostCommon << "\"." << std::endl;
+    return 0;
+}

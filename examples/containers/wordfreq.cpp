@@ -29,7 +29,8 @@ int Main() {
     Map<std::string, int> counts;
     std::string line;
     while (std::getline(std::cin, line)) {
-        for (const std::string& word : wordsOf(line)) counts[word]++;
+        Vector<std::string> words = wordsOf(line);
+        for (int i = 0; i < words.size(); i++) counts[words[i]]++;
     }
     if (counts.size() == 0) {
         std::cout << "No words." << std::endl;

@@ -1,8 +1,9 @@
 // Word ladder: turns one word into another by changing one letter at a
 // time, every step a real word, in as few steps as possible.
-// It reads the word list words.dat, which the build compiles from
-// /usr/share/dict/words; make it yourself with
-//     lexicon-compile --skip-invalid /usr/share/dict/words words.dat
+// It reads the word list words.dat, which the build compiles from the
+// lower-case words of /usr/share/dict/words; make it yourself with
+//     grep -x '[a-z]*' /usr/share/dict/words > words.txt
+//     lexicon-compile words.txt words.dat
 #include "lexicon.h"
 #include "map.h"
 #include "queue.h"
@@ -51,7 +52,8 @@ bool readWord(const std::string& prompt, std::string& word) {
 int Main() {
     if (!std::ifstream("words.dat")) {
         std::cout << "The word list words.dat is missing; make it with" << std::endl
-                  << "    lexicon-compile --skip-invalid /usr/share/dict/words words.dat" << std::endl;
+                  << "    grep -x '[a-z]*' /usr/share/dict/words > words.txt" << std::endl
+                  << "    lexicon-compile words.txt words.dat" << std::endl;
         return 1;
     }
     Lexicon words("words.dat");

@@ -7,10 +7,9 @@ set(CPACK_PACKAGE_NAME tarvo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Tarvo developers <tarvo@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "support library for beginners' C++ desktop programs")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A program defines int Main(), links the library and gets
- a console window, containers, a token scanner, a word list, a graphics
- window and sounds. Ships quillet, lexicon-compile, examples and the
- documentation.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A program defines int Main(), links the library and gets a console window,
+containers, a token scanner, a word list, a graphics window and sounds.
+Ships quillet, lexicon-compile, the examples and the documentation.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)

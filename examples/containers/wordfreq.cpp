@@ -1,4 +1,4 @@
-// Word frequencies: reads text until the input ends and counts each word
+// Word frequencies: reads text up to an empty line and counts each word
 // with a Map, then prints the words in alphabetical order with their counts.
 #include "map.h"
 #include "strlib.h"
@@ -25,10 +25,10 @@ Vector<std::string> wordsOf(const std::string& line) {
 }
 
 int Main() {
-    std::cout << "Type or paste some text; end it with Ctrl+D on a line of its own." << std::endl;
+    std::cout << "Type or paste some text, then an empty line." << std::endl;
     Map<std::string, int> counts;
     std::string line;
-    while (std::getline(std::cin, line)) {
+    while (std::getline(std::cin, line) && !trim(line).empty()) {
         Vector<std::string> words = wordsOf(line);
         for (int i = 0; i < words.size(); i++) counts[words[i]]++;
     }

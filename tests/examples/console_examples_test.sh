@@ -36,7 +36,7 @@ guess)
   ;;
 wordfreq)
   expect "$dir/containers/wordfreq" "The cat, the HAT.\nIt's the cat's hat!\n" \
-    "Type or paste some text; end it with Ctrl+D on a line of its own.
+    "Type or paste some text, then an empty line.
     1  cat
     1  cat's
     2  hat
@@ -44,9 +44,9 @@ wordfreq)
     3  the
 5 different words; the most common is \"the\"."
   expect "$dir/containers/wordfreq" "" \
-    "Type or paste some text; end it with Ctrl+D on a line of its own.\nNo words."
-  expect "$dir/containers/wordfreq" "123 ... !!\n" \
-    "Type or paste some text; end it with Ctrl+D on a line of its own.\nNo words."
+    "Type or paste some text, then an empty line.\nNo words."
+  expect "$dir/containers/wordfreq" "123 ... !!\n\nlater words are not read\n" \
+    "Type or paste some text, then an empty line.\nNo words."
   ;;
 calculator)
   expect "$dir/scanner/calculator" \

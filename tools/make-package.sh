@@ -8,7 +8,9 @@ bash tools/install-deps.sh
 
 build=build-package
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARVO_BUILD_DOCS=ON -DBUILD_TESTING=OFF -DTARVO_BUILD_BENCH=OFF
-cmake --build "$build" -j "$(nproc)"
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+cmake --build "$build" -j "$jobs"
 (cd "$build" && cpack -G DEB)
 deb=$(ls "$build"/tarvo_*_amd64.deb)
 bash tests/package/deb_test.sh "$build" "$deb"

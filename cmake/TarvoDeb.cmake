@@ -1,6 +1,6 @@
 # The Debian package: `cpack -G DEB` in the build folder makes
 # tarvo_VERSION_ARCH.deb from the install rules, installed under /usr.
-# The library is static, so a user's program needs the toolkits' development
+# The library is static, so a user's program needs a compiler and the toolkits' development
 # packages to link; the tools need their run-time libraries.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarvo)
@@ -16,12 +16,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 
-set(tarvo_deb_depends "libc6, libstdc++6, pkg-config")
+set(tarvo_deb_depends "libc6, libstdc++6, g++, pkg-config")
 if(TARVO_BACKEND STREQUAL "qt")
   string(APPEND tarvo_deb_depends
     ", libqt6widgets6, qt6-base-dev, qt6-qpa-plugins, libsdl2-2.0-0, libsdl2-dev"
     ", libsndfile1, libsndfile1-dev, fonts-dejavu-core")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${tarvo_deb_depends}")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "g++, cmake, wamerican")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cmake, wamerican")
 include(CPack)

@@ -23,8 +23,8 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.tx
 
 # The run-time and development packages a user's program needs are declared.
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libqt6widgets6 qt6-base-dev libsdl2-2.0-0 libsdl2-dev libsndfile1 libsndfile1-dev fonts-dejavu-core pkg-config; do
-  grep -qE "(^|, )$p(,| |$)" <<<"$depends" || fail "Depends lacks $p: $depends"
+for p in g++ libqt6widgets6 qt6-base-dev libsdl2-2.0-0 libsdl2-dev libsndfile1 libsndfile1-dev fonts-dejavu-core pkg-config; do
+  tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$p" || fail "Depends lacks $p: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = tarvo ] || fail "package name $(dpkg-deb -f "$deb" Package)"
 

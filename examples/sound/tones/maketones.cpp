@@ -1,5 +1,6 @@
 // maketones DIR: writes the player's sounds into DIR as 16-bit mono wave
 // files: the notes c, e and g, and the three together as chord.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,13 +24,13 @@ bool writeWave(const std::string& path, const std::vector<double>& samples) {
     out.write("RIFF", 4);
     putLittleEndian(out, 36 + dataBytes, 4);
     out.write("WAVEfmt ", 8);
-    putLittleEndian(out, 16, 4);          // format chunk size
-    putLittleEndian(out, 1, 2);           // PCM
-    putLittleEndian(out, 1, 2);           // mono
-    putLittleEndian(out, kRate, 4);       // frames per second
-    putLittleEndian(out, kRate * 2, 4);   // bytes per second
-    putLittleEndian(out, 2, 2);           // bytes per frame
-    putLittleEndian(out, 16, 2);          // bits per sample
+    putLittleEndian(out, 16, 4);         // format chunk size
+    putLittleEndian(out, 1, 2);          // PCM
+    putLittleEndian(out, 1, 2);          // mono
+    putLittleEndian(out, kRate, 4);      // frames per second
+    putLittleEndian(out, kRate * 2, 4);  // bytes per second
+    putLittleEndian(out, 2, 2);          // bytes per frame
+    putLittleEndian(out, 16, 2);         // bits per sample
     out.write("data", 4);
     putLittleEndian(out, dataBytes, 4);
     for (double s : samples) putLittleEndian(out, uint32_t(int16_t(std::lround(s * 32000))), 2);

@@ -1,5 +1,5 @@
 // An animation: a ball bounces around the window, moved on every tick of
-// a timer. Close the window to stop.
+// a timer. Ctrl+Q in the console window stops it.
 #include "gwindow.h"
 
 const double kWidth = 400;

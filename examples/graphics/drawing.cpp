@@ -1,5 +1,6 @@
 // A clickable drawing: every click draws a dot and joins it to the one
-// before. A click in the CLEAR box starts afresh; close the window to stop.
+// before. A click in the CLEAR box starts afresh; Ctrl+Q in the console
+// window stops it.
 #include "gwindow.h"
 
 #include <iostream>

@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core
   wamerican jq time
   sound-theme-freedesktop
+  doxygen
 )
 
 missing=()

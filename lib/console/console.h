@@ -1,6 +1,9 @@
 #ifndef TARVO_CONSOLE_CONSOLE_H
 #define TARVO_CONSOLE_CONSOLE_H
 
+/// \file
+/// The console window's font and size.
+
 #include <string>
 
 /// Sets the console font's point size from a "name-size" description and applies the console properties.

@@ -1,6 +1,9 @@
 #ifndef TARVO_CONTAINERS_MAP_H
 #define TARVO_CONTAINERS_MAP_H
 
+/// \file
+/// Map, an ordered map from keys to values, and the foreach statement.
+
 #include "stack.h"
 #include <cstddef>
 #include <functional>
@@ -50,10 +53,15 @@ public:
 template <typename KeyType, typename ValueType>
 class Map<KeyType, ValueType>::iterator {
 public:
+    /// Input iterator: one pass, reading only.
     using iterator_category = std::input_iterator_tag;
+    /// The type of the values visited.
     using value_type = KeyType;
+    /// The distance type, unused by the traversal.
     using difference_type = std::ptrdiff_t;
+    /// A pointer to a visited value.
     using pointer = const KeyType*;
+    /// What dereferencing yields.
     using reference = const KeyType&;
 
     /// An iterator over no map.

@@ -1,6 +1,9 @@
 #ifndef TARVO_CONTAINERS_QUEUE_H
 #define TARVO_CONTAINERS_QUEUE_H
 
+/// \file
+/// Queue, a first-in-first-out collection.
+
 #include "vector.h"
 
 /// A first-in-first-out queue of values, kept in a growing ring buffer.

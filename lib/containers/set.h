@@ -1,6 +1,9 @@
 #ifndef TARVO_CONTAINERS_SET_H
 #define TARVO_CONTAINERS_SET_H
 
+/// \file
+/// Set, an ordered set of values.
+
 #include "map.h"
 
 /// An ordered set of values, kept as the keys of a Map; copies are deep.
@@ -38,10 +41,15 @@ public:
 template <typename ValueType>
 class Set<ValueType>::iterator {
 public:
+    /// Input iterator: one pass, reading only.
     using iterator_category = std::input_iterator_tag;
+    /// The type of the values visited.
     using value_type = ValueType;
+    /// The distance type, unused by the traversal.
     using difference_type = std::ptrdiff_t;
+    /// A pointer to a visited value.
     using pointer = const ValueType*;
+    /// What dereferencing yields.
     using reference = const ValueType&;
 
     /// An iterator over no set.

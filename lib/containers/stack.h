@@ -1,6 +1,9 @@
 #ifndef TARVO_CONTAINERS_STACK_H
 #define TARVO_CONTAINERS_STACK_H
 
+/// \file
+/// Stack, a last-in-first-out collection.
+
 #include "vector.h"
 
 /// A last-in-first-out stack of values, kept in a Vector; copies are deep.

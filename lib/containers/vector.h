@@ -1,6 +1,9 @@
 #ifndef TARVO_CONTAINERS_VECTOR_H
 #define TARVO_CONTAINERS_VECTOR_H
 
+/// \file
+/// Vector, a growable array.
+
 #include "error.h"
 
 /// A growable array of values, indexed from 0; copies are deep.

@@ -1,6 +1,9 @@
 #ifndef TARVO_GRAPHICS_GCOLORS_H
 #define TARVO_GRAPHICS_GCOLORS_H
 
+/// \file
+/// Colour names and "#RRGGBB" values.
+
 #include <string>
 
 /// The packed RGB value of a colour name or "#" hexadecimal form; -1 for "". Fails through error().

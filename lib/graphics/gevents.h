@@ -1,6 +1,9 @@
 #ifndef TARVO_GRAPHICS_GEVENTS_H
 #define TARVO_GRAPHICS_GEVENTS_H
 
+/// \file
+/// Graphics events: mouse clicks, keys, timer ticks, actions and window changes.
+
 #include <string>
 
 class GWindow;
@@ -15,6 +18,7 @@ enum EventClass {
     KEY_EVENT = 5
 };
 
+/// The type of a mouse event.
 enum MouseEventType : int {
     MOUSE_PRESSED = 0,
     MOUSE_RELEASED = 1,
@@ -23,20 +27,24 @@ enum MouseEventType : int {
     MOUSE_DRAGGED = 4
 };
 
+/// The type of a key event.
 enum KeyEventType : int {
     KEY_PRESSED = 0,
     KEY_RELEASED = 1,
     KEY_TYPED = 2
 };
 
+/// The type of a timer event.
 enum TimerEventType : int {
     TIMER_TICKED = 0
 };
 
+/// The type of an action event.
 enum ActionEventType : int {
     ACTION_PERFORMED = 0
 };
 
+/// The type of a window event.
 enum WindowEventType : int {
     WINDOW_ACTIVATED = 0,
     WINDOW_CLOSED = 1,
@@ -81,14 +89,23 @@ protected:
     /// Fails with "accessor: Event is not valid" unless the event is valid.
     void requireValid(const char* accessor) const;
 
+    /// The EventClass code.
     int eventClass;
+    /// The type code within the event's class.
     int eventType;
+    /// The time stamp, 0 when none was stored.
     double eventTime;
+    /// Whether the event holds a real event.
     bool valid;
+    /// The window the event happened in, if any.
     GWindow* window;
+    /// An action event's command text.
     std::string actionCommand;
+    /// A mouse event's horizontal position.
     double x;
+    /// A mouse event's vertical position.
     double y;
+    /// A key event's character value.
     int key;
 };
 

@@ -1,6 +1,9 @@
 #ifndef TARVO_GRAPHICS_GMATH_H
 #define TARVO_GRAPHICS_GMATH_H
 
+/// \file
+/// Angle and distance helpers in degrees.
+
 #include "gtypes.h"
 
 /// radians converted to degrees.

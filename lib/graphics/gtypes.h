@@ -1,6 +1,9 @@
 #ifndef TARVO_GRAPHICS_GTYPES_H
 #define TARVO_GRAPHICS_GTYPES_H
 
+/// \file
+/// GPoint, GDimension and GRectangle.
+
 #include <string>
 
 /// A position in graphics coordinates (y grows downwards).
@@ -10,7 +13,9 @@ public:
     GPoint();
     /// The point (x, y).
     GPoint(double x, double y);
+    /// The horizontal coordinate.
     double getX() const;
+    /// The vertical coordinate, growing downwards.
     double getY() const;
     /// "(x, y)" with both coordinates written by realToString.
     std::string toString() const;
@@ -27,7 +32,9 @@ public:
     GDimension();
     /// The size width by height.
     GDimension(double width, double height);
+    /// The width.
     double getWidth() const;
+    /// The height.
     double getHeight() const;
     /// "(width, height)" with both sizes written by realToString.
     std::string toString() const;
@@ -44,9 +51,13 @@ public:
     GRectangle();
     /// The rectangle at (x, y) of the given size; sizes are stored unchanged.
     GRectangle(double x, double y, double width, double height);
+    /// The horizontal coordinate.
     double getX() const;
+    /// The vertical coordinate, growing downwards.
     double getY() const;
+    /// The width.
     double getWidth() const;
+    /// The height.
     double getHeight() const;
     /// True when width or height is not positive.
     bool isEmpty() const;

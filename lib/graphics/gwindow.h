@@ -1,6 +1,9 @@
 #ifndef TARVO_GRAPHICS_GWINDOW_H
 #define TARVO_GRAPHICS_GWINDOW_H
 
+/// \file
+/// GWindow, the graphics window, and waiting for events and timers.
+
 #include <string>
 
 #include "gevents.h"

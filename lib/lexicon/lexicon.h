@@ -1,6 +1,9 @@
 #ifndef TARVO_LEXICON_LEXICON_H
 #define TARVO_LEXICON_LEXICON_H
 
+/// \file
+/// Lexicon, a word list that answers word and prefix questions quickly.
+
 #include "set.h"
 #include "stack.h"
 #include <cstddef>
@@ -14,6 +17,7 @@ class Lexicon {
 public:
     /// One edge of the word graph, packed into 32 bits.
     struct Edge {
+        /// Letter, flags and child index packed together.
         uint32_t bits;
 
         /// Letter ordinal, 1 to 26 for a to z.
@@ -73,10 +77,15 @@ public:
 /// An input iterator over a lexicon's words in ascending order.
 class Lexicon::iterator {
 public:
+    /// Input iterator: one pass, reading only.
     using iterator_category = std::input_iterator_tag;
+    /// The type of the values visited.
     using value_type = std::string;
+    /// The distance type, unused by the traversal.
     using difference_type = std::ptrdiff_t;
+    /// A pointer to a visited value.
     using pointer = const std::string*;
+    /// What dereferencing yields.
     using reference = std::string;
 
     /// An iterator over no lexicon.

@@ -1,12 +1,16 @@
 #ifndef TARVO_RUNTIME_ERROR_H
 #define TARVO_RUNTIME_ERROR_H
 
+/// \file
+/// The error function and ErrorException.
+
 #include <exception>
 #include <string>
 
 /// The exception that error() throws when errors are catchable.
 class ErrorException : public std::exception {
 public:
+    /// An exception carrying message.
     explicit ErrorException(std::string message);
     virtual ~ErrorException() noexcept;
     /// A copy of the message the exception was built with.

@@ -1,6 +1,9 @@
 #ifndef TARVO_SCANNER_TOKENSCANNER_H
 #define TARVO_SCANNER_TOKENSCANNER_H
 
+/// \file
+/// TokenScanner, which splits text into words, numbers, strings and operators.
+
 #include "lexicon.h"
 #include "stack.h"
 #include <istream>

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsdl2-dev libsndfile1-dev
   xvfb xdotool x11-utils xterm imagemagick
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
   wamerican jq time
   sound-theme-freedesktop
 )

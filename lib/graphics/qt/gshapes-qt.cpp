@@ -3,8 +3,8 @@
 #include "gwindow-qt.h"
 
 #include "gbackend.h"
+#include "goval.h"
 
-#include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QRegion>
@@ -21,11 +21,6 @@ using gbackend::PixelPoint;
 using gbackend::PixelRect;
 
 bool isEmpty(const PixelRect& r) { return r.width <= 0 || r.height <= 0; }
-
-bool withinDirectLimit(const PixelRect& r) {
-    return std::llabs(r.x) <= kDirectLimit && std::llabs(r.y) <= kDirectLimit && r.width <= 2 * kDirectLimit &&
-           r.height <= 2 * kDirectLimit;
-}
 
 /// Fills the part of r inside the image.
 void fillClipped(QImage& image, const PixelRect& r, int rgb) {
@@ -74,29 +69,48 @@ void stepLine(QImage& image, long long a0, long long b0, long long a1, long long
     }
 }
 
-/// The painter for oval and arc shapes on the target, or none.
-bool beginShape(QPainter& painter, QImage* image, const PixelRect& r) {
-    if (image == nullptr || isEmpty(r) || !withinDirectLimit(r)) return false;
-    painter.begin(image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    return true;
+/// Sets the pixels of columns [left, right] of one image row, clipped, where sector allows.
+void paintRun(QImage& image, long long y, long long left, long long right, long long boxX, long long boxY,
+              const gplatform::ArcSector* sector, QRgb color) {
+    left = std::max(left, 0LL);
+    right = std::min<long long>(right, image.width() - 1);
+    if (left > right) return;
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+    if (sector == nullptr || sector->whole()) {
+        std::fill(line + left, line + right + 1, color);
+        return;
+    }
+    for (long long x = left; x <= right; x++) {
+        if (sector->contains(x - boxX, y - boxY)) line[x] = color;
+    }
 }
 
-/// The rectangle through the centres of the border pixels of r.
-QRectF outlineRect(const PixelRect& r) { return QRectF(r.x + 0.5, r.y + 0.5, r.width - 1, r.height - 1); }
-
-void outlinePen(QPainter& painter, int rgb) {
-    QPen pen(gbackend::colorOf(rgb));
-    pen.setWidth(1);
-    pen.setCapStyle(Qt::SquareCap);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-}
-
-/// A fill reaches the border pixels that the outline of the same shape sets.
-void solidFill(QPainter& painter, int rgb) {
-    outlinePen(painter, rgb);
-    painter.setBrush(gbackend::colorOf(rgb));
+/// The oval inscribed in r, filled or as its outline, limited to sector when given.
+void paintOval(const PixelRect& r, int rgb, bool outline, const gplatform::ArcSector* sector) {
+    QImage* image = gbackend::targetImage();
+    if (image == nullptr || isEmpty(r)) return;
+    const QRgb color = gbackend::colorOf(rgb).rgb();
+    const long long first = std::max(0LL, -r.y);
+    const long long last = std::min(r.height - 1, image->height() - 1 - r.y);
+    for (long long row = first; row <= last; row++) {
+        const gplatform::OvalSpan span = gplatform::ovalSpan(r.width, r.height, row);
+        const long long y = r.y + row;
+        if (!outline) {
+            paintRun(*image, y, r.x + span.left, r.x + span.right, r.x, r.y, sector, color);
+            continue;
+        }
+        // Interior pixels have all four neighbours in the oval.
+        const gplatform::OvalSpan above = gplatform::ovalSpan(r.width, r.height, row - 1);
+        const gplatform::OvalSpan below = gplatform::ovalSpan(r.width, r.height, row + 1);
+        const long long innerLeft = std::max({above.left, below.left, span.left + 1});
+        const long long innerRight = std::min({above.right, below.right, span.right - 1});
+        if (innerLeft > innerRight) {
+            paintRun(*image, y, r.x + span.left, r.x + span.right, r.x, r.y, sector, color);
+        } else {
+            paintRun(*image, y, r.x + span.left, r.x + innerLeft - 1, r.x, r.y, sector, color);
+            paintRun(*image, y, r.x + innerRight + 1, r.x + span.right, r.x, r.y, sector, color);
+        }
+    }
 }
 
 /// The pixels enclosed by the closed path (even-odd rule), clipped near the image.
@@ -157,36 +171,18 @@ void fillRect(const PixelRect& r, int rgb) {
     if (image != nullptr && !isEmpty(r)) fillClipped(*image, r, rgb);
 }
 
-void frameOval(const PixelRect& r, int rgb) {
-    QPainter painter;
-    if (!beginShape(painter, targetImage(), r)) return;
-    outlinePen(painter, rgb);
-    painter.drawEllipse(outlineRect(r));
-}
+void frameOval(const PixelRect& r, int rgb) { paintOval(r, rgb, true, nullptr); }
 
-void fillOval(const PixelRect& r, int rgb) {
-    QPainter painter;
-    if (!beginShape(painter, targetImage(), r)) return;
-    solidFill(painter, rgb);
-    painter.drawEllipse(outlineRect(r));
-}
+void fillOval(const PixelRect& r, int rgb) { paintOval(r, rgb, false, nullptr); }
 
 void frameArc(const PixelRect& r, int startDegrees, int sweepDegrees, int rgb) {
-    QPainter painter;
-    if (!beginShape(painter, targetImage(), r)) return;
-    outlinePen(painter, rgb);
-    painter.drawArc(outlineRect(r), startDegrees * 16, sweepDegrees * 16);
+    const gplatform::ArcSector sector(r.width, r.height, startDegrees, sweepDegrees);
+    if (!sector.none()) paintOval(r, rgb, true, &sector);
 }
 
 void fillArc(const PixelRect& r, int startDegrees, int sweepDegrees, int rgb) {
-    QPainter painter;
-    if (!beginShape(painter, targetImage(), r)) return;
-    solidFill(painter, rgb);
-    if (sweepDegrees == 360 || sweepDegrees == -360) {
-        painter.drawEllipse(outlineRect(r));
-    } else {
-        painter.drawPie(outlineRect(r), startDegrees * 16, sweepDegrees * 16);
-    }
+    const gplatform::ArcSector sector(r.width, r.height, startDegrees, sweepDegrees);
+    if (!sector.none()) paintOval(r, rgb, false, &sector);
 }
 
 void framePolygon(const std::vector<PixelPoint>& points, int rgb) {

@@ -264,17 +264,17 @@ void GPlatform::pause(double milliseconds) {
 }
 
 int convertKeyCode(int code) {
-    struct SpecialKey {
+    struct KeyCode {
         int virtualCode;
         int key;
     };
-    static constexpr SpecialKey kSpecialKeys[] = {
+    static constexpr KeyCode kSpecialKeys[] = {
         {0x35, 256}, {0x33, 257}, {0x30, 258}, {0x24, 259}, {0x47, 260}, {0x4C, 261}, {0x7E, 262}, {0x7D, 263},
         {0x7B, 264}, {0x7C, 265}, {0x72, 266}, {0x73, 267}, {0x74, 268}, {0x79, 269}, {0x75, 270}, {0x77, 271},
         {0x7A, 272}, {0x78, 273}, {0x63, 274}, {0x76, 275}, {0x60, 276}, {0x61, 277}, {0x62, 278}, {0x64, 279},
         {0x65, 280}, {0x6D, 281}, {0x67, 282}, {0x6F, 283}, {0x69, 284}, {0x6B, 285}, {0x71, 286},
     };
-    for (const SpecialKey& special : kSpecialKeys) {
+    for (const KeyCode& special : kSpecialKeys) {
         if (code == static_cast<int>(0x6B730000u | static_cast<unsigned>(special.virtualCode) << 8)) return special.key;
     }
     return 0;

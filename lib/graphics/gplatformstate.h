@@ -52,6 +52,10 @@ private:
     bool wasOnScreen;
 };
 
+/// Appends the image's size to the image table, read from the file's header
+/// when it gives one, and answers its index; fails as openImage does.
+int openImageBounds(const std::string& name);
+
 /// Screen update step on the UI thread, under osLock: runs the installed
 /// painter on a GWindow(-1); a failure is written to standard error.
 void paintOverScreen();

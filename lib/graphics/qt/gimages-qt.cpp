@@ -10,7 +10,7 @@
 
 class gbackend::ImageData {
 public:
-    explicit ImageData(QImage image) : image(std::move(image)) {}
+    explicit ImageData(QImage decoded) : image(std::move(decoded)) {}
     const QImage image;
 };
 
@@ -30,6 +30,16 @@ ImageLoad loadImage(const std::string& path, LoadedImage& loaded) {
     loaded.width = image.width();
     loaded.height = image.height();
     loaded.data = std::make_shared<const ImageData>(std::move(image));
+    return ImageLoad::Loaded;
+}
+
+ImageLoad readImageSize(const std::string& path, int& width, int& height) {
+    QImageReader reader(QString::fromLocal8Bit(path.c_str()));
+    if (!reader.canRead()) return ImageLoad::NoDecoder;
+    const QSize size = reader.size();
+    if (!size.isValid()) return ImageLoad::DecodeFailed;
+    width = size.width();
+    height = size.height();
     return ImageLoad::Loaded;
 }
 

@@ -68,4 +68,24 @@ bool ArcSector::contains(long long column, long long row) const {
     return afterStart >= 0 && beforeEnd >= 0;
 }
 
+int sectorCuts(const ArcSector& sector, long long width, long long height, long long row, long long cuts[kMaxCuts]) {
+    int n = 0;
+    const auto addAround = [&](double column) {
+        if (!(std::fabs(column) < 1e18)) return;
+        const long long c = static_cast<long long>(std::floor(column));
+        for (long long k = c - 1; k <= c + 2; k++) cuts[n++] = k;
+    };
+    addAround((static_cast<double>(width) - 1) / 2);
+    // The pixel direction is ((2c + 1 - w) * h, -(2r + 1 - h) * w): a ray
+    // (dx, dy) crosses the row where that is a multiple of it.
+    const double py = -(2.0 * static_cast<double>(row) + 1 - static_cast<double>(height)) * static_cast<double>(width);
+    for (const auto& ray : {std::make_pair(sector.startX, sector.startY), std::make_pair(sector.endX, sector.endY)}) {
+        if (ray.second == 0 || py == 0) continue;
+        const double px = py * ray.first / ray.second;
+        addAround((px / static_cast<double>(height) + static_cast<double>(width) - 1) / 2);
+    }
+    std::sort(cuts, cuts + n);
+    return static_cast<int>(std::unique(cuts, cuts + n) - cuts);
+}
+
 }  // namespace gplatform

@@ -98,10 +98,15 @@ void failOnLoad(gbackend::ImageLoad result, const std::string& name) {
 }
 
 gbackend::LoadedImage loadImageFile(const std::string& name) {
-    const std::string path = imagePath(name);
+    std::string path = "./" + name;
     FileIdentity identity;
+    bool found = identify(path, identity);
+    if (!found) {
+        path = "images/" + name;
+        found = identify(path, identity);
+    }
     gbackend::LoadedImage image;
-    if (identify(path, identity)) {
+    if (found) {
         const Decoded decoded = decode(path, identity);
         failOnLoad(decoded.result, name);
         image = decoded.image;

@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,9 +33,14 @@ void fillClipped(QImage& image, const PixelRect& r, int rgb) {
     const long long bottom = std::min<long long>(image.height(), r.y + r.height);
     if (left >= right || top >= bottom) return;
     const QRgb color = gbackend::colorOf(rgb).rgb();
-    for (long long y = top; y < bottom; y++) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
-        std::fill(line + left, line + right, color);
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    auto* first = reinterpret_cast<QRgb*>(bits + top * stride) + left;
+    std::fill(first, first + (right - left), color);
+    // Copying the first row is faster than filling each row.
+    const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(QRgb);
+    for (long long y = top + 1; y < bottom; y++) {
+        std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + left, first, rowBytes);
     }
 }
 
@@ -75,14 +83,13 @@ void paintRun(QImage& image, long long y, long long left, long long right, long 
     left = std::max(left, 0LL);
     right = std::min<long long>(right, image.width() - 1);
     if (left > right) return;
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
-    if (sector == nullptr || sector->whole()) {
+    auto* line = reinterpret_cast<QRgb*>(image.bits() + y * image.bytesPerLine());
+    if (sector == nullptr) {
         std::fill(line + left, line + right + 1, color);
         return;
     }
-    for (long long x = left; x <= right; x++) {
-        if (sector->contains(x - boxX, y - boxY)) line[x] = color;
-    }
+    sector->forEachRun(y - boxY, left - boxX, right - boxX,
+                       [&](long long first, long long last) { std::fill(line + boxX + first, line + boxX + last + 1, color); });
 }
 
 /// The oval inscribed in r, filled or as its outline, limited to sector when given.
@@ -138,6 +145,65 @@ QRegion enclosedRegion(const QImage& image, const std::vector<PixelPoint>& point
     return region;
 }
 
+/// Sorted, disjoint column ranges (inclusive) of one row.
+using Interval = std::pair<long long, long long>;
+using Intervals = std::vector<Interval>;
+
+/// Rows top..bottom that hold the same column ranges: spans[first, last).
+struct Band {
+    int top, bottom;
+    size_t first, last;
+};
+
+void bandsOf(const QRegion& region, std::vector<Band>& bands, Intervals& spans) {
+    bands.clear();
+    spans.clear();
+    for (const QRect& r : region) {
+        if (bands.empty() || bands.back().top != r.top()) bands.push_back({r.top(), r.bottom(), spans.size(), spans.size()});
+        spans.emplace_back(r.left(), r.right());
+        bands.back().last = spans.size();
+    }
+}
+
+/// The ranges of a band, shrunk by one column at each end when shrink is set.
+void rangesOf(const Band& band, const Intervals& spans, bool shrink, Intervals& out) {
+    out.clear();
+    for (size_t i = band.first; i < band.last; i++) {
+        const long long from = spans[i].first + (shrink ? 1 : 0), to = spans[i].second - (shrink ? 1 : 0);
+        if (from <= to) out.emplace_back(from, to);
+    }
+}
+
+void intersect(const Intervals& a, const Intervals& b, Intervals& out) {
+    out.clear();
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const long long low = std::max(a[i].first, b[j].first);
+        const long long high = std::min(a[i].second, b[j].second);
+        if (low <= high) out.emplace_back(low, high);
+        if (a[i].second < b[j].second) {
+            i++;
+        } else {
+            j++;
+        }
+    }
+}
+
+/// Calls piece(from, to) for each range of a outside b, where b lies within a.
+template <typename Piece>
+void forEachDifference(const Intervals& a, const Intervals& b, Piece piece) {
+    size_t j = 0;
+    for (const Interval& s : a) {
+        long long from = s.first;
+        while (j < b.size() && b[j].second < from) j++;
+        for (size_t k = j; k < b.size() && b[k].first <= s.second; k++) {
+            if (b[k].first > from) piece(from, b[k].first - 1);
+            from = std::max(from, b[k].second + 1);
+        }
+        if (from <= s.second) piece(from, s.second);
+    }
+}
+
 void fillRegion(QImage& image, const QRegion& region, int rgb) {
     for (const QRect& r : region) fillClipped(image, {r.x(), r.y(), r.width(), r.height()}, rgb);
 }
@@ -188,12 +254,33 @@ void fillArc(const PixelRect& r, int startDegrees, int sweepDegrees, int rgb) {
 void framePolygon(const std::vector<PixelPoint>& points, int rgb) {
     QImage* image = targetImage();
     if (image == nullptr) return;
-    const QRegion area = enclosedRegion(*image, points);
-    const QRegion inner = area.intersected(area.translated(1, 0))
-                              .intersected(area.translated(-1, 0))
-                              .intersected(area.translated(0, 1))
-                              .intersected(area.translated(0, -1));
-    fillRegion(*image, area.subtracted(inner), rgb);
+    // Scratch space kept between calls: outlines are drawn often.
+    thread_local std::vector<Band> bands;
+    thread_local Intervals spans, here, eroded, above, below, partial, inner;
+    bandsOf(enclosedRegion(*image, points), bands, spans);
+    const QRgb color = colorOf(rgb).rgb();
+    const long long width = image->width();
+    for (size_t b = 0; b < bands.size(); b++) {
+        const Band& band = bands[b];
+        rangesOf(band, spans, false, here);
+        rangesOf(band, spans, true, eroded);
+        above.clear();
+        below.clear();
+        if (b > 0 && bands[b - 1].bottom == band.top - 1) rangesOf(bands[b - 1], spans, false, above);
+        if (b + 1 < bands.size() && bands[b + 1].top == band.bottom + 1) rangesOf(bands[b + 1], spans, false, below);
+        for (int y = band.top; y <= band.bottom; y++) {
+            // A pixel is inside the border when its four neighbours are in the area.
+            intersect(eroded, y > band.top ? here : above, partial);
+            intersect(partial, y < band.bottom ? here : below, inner);
+            if (y < 0 || y >= image->height()) continue;
+            auto* line = reinterpret_cast<QRgb*>(image->bits() + y * image->bytesPerLine());
+            forEachDifference(here, inner, [&](long long from, long long to) {
+                from = std::max(from, 0LL);
+                to = std::min(to, width - 1);
+                if (from <= to) std::fill(line + from, line + to + 1, color);
+            });
+        }
+    }
 }
 
 void fillPolygon(const std::vector<PixelPoint>& points, int rgb) {

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
   libsdl2-dev libsndfile1-dev
   xvfb xdotool x11-utils xterm imagemagick
   fonts-dejavu-core fonts-liberation2

@@ -36,13 +36,17 @@ void release(int x, int y) { sendMouse(QEvent::MouseButtonRelease, x, y, Qt::Lef
 void drag(int x, int y) { sendMouse(QEvent::MouseMove, x, y, Qt::NoButton, Qt::LeftButton, {}); }
 void move(int x, int y) { sendMouse(QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton, {}); }
 
-/// A key going down (or repeating) or up, as the window system reports it.
+/// A key going down (or repeating) or up, as the window system reports it
+/// at time milliseconds. A release counts once no press of the same key
+/// follows it at once, so after one the event loop runs a little.
 void sendKey(QEvent::Type type, int qtKey, const QString& text, Qt::KeyboardModifiers modifiers = {},
-             bool autoRepeat = false, quint32 scanCode = 0) {
+             bool autoRepeat = false, quint32 scanCode = 0, unsigned long time = 0, bool settle = true) {
     QWidget* widget = graphicsWidget();
     ASSERT_NE(nullptr, widget);
     QKeyEvent event(type, qtKey, modifiers, scanCode, 0, 0, text, autoRepeat);
+    event.setTimestamp(time);
     QApplication::sendEvent(widget, &event);
+    if (type == QEvent::KeyRelease && settle) serveFor(40);
 }
 
 /// Every queued event as its text, in order; the queue is empty afterwards.
@@ -266,13 +270,14 @@ TEST_F(WindowTest, KeysGiveCharactersSpecialCodesAndModifiers) {
 
 TEST_F(WindowTest, HeldKeyRepeatsPressedAndTypedUntilItsOneRelease) {
     constexpr quint32 kScanCode = 38;
-    sendKey(QEvent::KeyPress, Qt::Key_Right, "", {}, false, kScanCode);
-    for (int i = 0; i < 2; i++) {
-        sendKey(QEvent::KeyRelease, Qt::Key_Right, "", {}, true, kScanCode);
-        sendKey(QEvent::KeyPress, Qt::Key_Right, "", {}, true, kScanCode);
-    }
+    sendKey(QEvent::KeyPress, Qt::Key_Right, "", {}, false, kScanCode, 1000);
+    // Repeats come marked as such, or as an unmarked release and press at one time.
+    sendKey(QEvent::KeyRelease, Qt::Key_Right, "", {}, true, kScanCode, 1500);
+    sendKey(QEvent::KeyPress, Qt::Key_Right, "", {}, true, kScanCode, 1500);
+    sendKey(QEvent::KeyRelease, Qt::Key_Right, "", {}, false, kScanCode, 1530, false);
+    sendKey(QEvent::KeyPress, Qt::Key_Right, "", {}, false, kScanCode, 1530);
     EXPECT_TRUE(isKeyDown(RIGHT_ARROW_KEY));
-    sendKey(QEvent::KeyRelease, Qt::Key_Right, "", {}, false, kScanCode);
+    sendKey(QEvent::KeyRelease, Qt::Key_Right, "", {}, false, kScanCode, 1600);
     EXPECT_FALSE(isKeyDown(RIGHT_ARROW_KEY));
     EXPECT_EQ((Texts{"GKeyEvent:KEY_PRESSED('\\0')", "GKeyEvent:KEY_PRESSED('\\0')", "GKeyEvent:KEY_PRESSED('\\0')",
                      "GKeyEvent:KEY_RELEASED('\\0')"}),

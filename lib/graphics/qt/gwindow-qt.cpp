@@ -13,9 +13,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -102,6 +104,9 @@ public:
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::StrongFocus);
+        releaseTimer.setSingleShot(true);
+        releaseTimer.setInterval(kRepeatGapMs);
+        QObject::connect(&releaseTimer, &QTimer::timeout, [this] { flushRelease(); });
     }
 
 protected:
@@ -129,13 +134,30 @@ protected:
         }
     }
 
-    void keyPressEvent(QKeyEvent* event) override { reportKey(true, event); }
+    void keyPressEvent(QKeyEvent* event) override {
+        gplatform::KeyInput input = keyInput(true, event);
+        if (pendingRelease && pendingRelease->id == input.id &&
+            event->timestamp() - pendingReleaseTime <= kRepeatGapMs) {
+            // The window system sends a held key as release and press pairs.
+            pendingRelease.reset();
+            releaseTimer.stop();
+            input.repeat = true;
+        } else {
+            flushRelease();
+        }
+        gplatform::handleKey(input);
+    }
 
     void keyReleaseEvent(QKeyEvent* event) override {
-        if (!event->isAutoRepeat()) reportKey(false, event);
+        if (event->isAutoRepeat()) return;
+        flushRelease();
+        pendingRelease = keyInput(false, event);
+        pendingReleaseTime = event->timestamp();
+        releaseTimer.start();
     }
 
     void focusOutEvent(QFocusEvent* event) override {
+        flushRelease();
         gplatform::releaseAllKeys();
         QWidget::focusOutEvent(event);
     }
@@ -155,12 +177,26 @@ private:
                                 modifierBits(event->modifiers())});
     }
 
-    static void reportKey(bool down, QKeyEvent* event) {
+    static gplatform::KeyInput keyInput(bool down, const QKeyEvent* event) {
         const unsigned long long id =
             event->nativeScanCode() != 0 ? event->nativeScanCode() : 0x100000000ULL + static_cast<unsigned>(event->key());
-        gplatform::handleKey({down, event->isAutoRepeat(), keyValue(event), down ? typedCharacter(event) : 0,
-                              modifierBits(event->modifiers()), id});
+        return {down, event->isAutoRepeat(), keyValue(event), down ? typedCharacter(event) : 0,
+                modifierBits(event->modifiers()), id};
     }
+
+    void flushRelease() {
+        if (!pendingRelease) return;
+        const gplatform::KeyInput release = *pendingRelease;
+        pendingRelease.reset();
+        releaseTimer.stop();
+        gplatform::handleKey(release);
+    }
+
+    // A release waits this long for the press that would make it an auto-repeat.
+    static constexpr int kRepeatGapMs = 20;
+    std::optional<gplatform::KeyInput> pendingRelease;
+    unsigned long long pendingReleaseTime = 0;
+    QTimer releaseTimer;
 };
 
 bool haveApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }

@@ -97,7 +97,9 @@ int main(int argc, char** argv) {
 
     const Kind kinds[] = {
         {"drawLine", [](GWindow& w, int i) { w.drawLine(xOf(i), yOf(i), xOf(i) + 100, yOf(i) + 60); },
-         [](int i) { withPainter(false, [i](QPainter& p) { p.drawLine(xOf(i), yOf(i), xOf(i) + 100, yOf(i) + 60); }); }},
+         [](int i) {
+             withPainter(false, [i](QPainter& p) { p.drawLine(xOf(i), yOf(i), xOf(i) + 100, yOf(i) + 60); });
+         }},
         {"drawRect", [](GWindow& w, int i) { w.drawRect(xOf(i), yOf(i), 100, 60); },
          [](int i) { withPainter(false, [i](QPainter& p) { p.drawRect(xOf(i), yOf(i), 100, 60); }); }},
         {"fillRect", [](GWindow& w, int i) { w.fillRect(xOf(i), yOf(i), 100, 60); },
@@ -107,7 +109,9 @@ int main(int argc, char** argv) {
         {"fillOval", [](GWindow& w, int i) { w.fillOval(xOf(i), yOf(i), 100, 60); },
          [](int i) { withPainter(true, [i](QPainter& p) { p.drawEllipse(xOf(i), yOf(i), 100, 60); }); }},
         {"drawArc", [](GWindow& w, int i) { w.drawArc(xOf(i), yOf(i), 100, 60, 30, 240); },
-         [](int i) { withPainter(false, [i](QPainter& p) { p.drawArc(xOf(i), yOf(i), 100, 60, 30 * 16, 240 * 16); }); }},
+         [](int i) {
+             withPainter(false, [i](QPainter& p) { p.drawArc(xOf(i), yOf(i), 100, 60, 30 * 16, 240 * 16); });
+         }},
         {"fillArc", [](GWindow& w, int i) { w.fillArc(xOf(i), yOf(i), 100, 60, 30, 240); },
          [](int i) { withPainter(true, [i](QPainter& p) { p.drawPie(xOf(i), yOf(i), 100, 60, 30 * 16, 240 * 16); }); }},
         {"drawPolygon", [&](GWindow& w, int i) { w.drawPolygon(points, xOf(i), yOf(i)); },

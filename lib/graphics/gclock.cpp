@@ -1,8 +1,8 @@
 // The steady clock behind event times, timers and pause.
 #include "gclock.h"
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <thread>
 

@@ -23,7 +23,16 @@ const char* const WINDOW_TYPE_NAMES[] = {"WINDOW_ACTIVATED",   "WINDOW_CLOSED", 
 }  // namespace
 
 GEvent::GEvent()
-    : eventClass(NULL_EVENT), eventType(0), eventTime(0), valid(false), window(nullptr), x(0), y(0), key(0), modifiers(0), button(0) {}
+    : eventClass(NULL_EVENT),
+      eventType(0),
+      eventTime(0),
+      valid(false),
+      window(nullptr),
+      x(0),
+      y(0),
+      key(0),
+      modifiers(0),
+      button(0) {}
 
 int GEvent::getEventClass() const { return eventClass; }
 double GEvent::getEventTime() const { return eventTime; }

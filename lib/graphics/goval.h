@@ -42,7 +42,7 @@ private:
     double startX, startY, endX, endY;
     bool full;
     bool empty;  // no sweep at all
-    bool wide;  // more than half a turn
+    bool wide;   // more than half a turn
 };
 
 /// Columns where membership may change along a row: around the crossings of

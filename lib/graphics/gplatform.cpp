@@ -2,8 +2,8 @@
 // the window system is reached through the backend.
 #include "gplatformstate.h"
 
-#include "error.h"
 #include "consolebackend.h"
+#include "error.h"
 #include "gwindowpriv.h"
 #include "stack.h"
 

@@ -2,8 +2,8 @@
 #include "gplatformstate.h"
 
 #include "error.h"
-#include "gwindowpriv.h"
 #include "gclock.h"
+#include "gwindowpriv.h"
 #include "queue.h"
 
 #include <cctype>
@@ -106,9 +106,8 @@ double nextTickDeadline() { return timerStart + static_cast<double>(timerTicks +
 namespace gplatform {
 
 void handleMouse(const MouseInput& input) {
-    const GMouseEvent e =
-        ProducedEvent(GMouseEvent(mouseEventType(input.action), currentWindow, input.x, input.y), input.modifiers,
-                      input.button);
+    const GMouseEvent e = ProducedEvent(GMouseEvent(mouseEventType(input.action), currentWindow, input.x, input.y),
+                                        input.modifiers, input.button);
     postEvent(e);
     switch (input.action) {
     case MouseAction::Pressed:

@@ -35,8 +35,7 @@ struct FileIdentity {
     long long modifiedNs;
 
     bool operator==(const FileIdentity& other) const {
-        return device == other.device && inode == other.inode && size == other.size &&
-               modifiedNs == other.modifiedNs;
+        return device == other.device && inode == other.inode && size == other.size && modifiedNs == other.modifiedNs;
     }
 };
 

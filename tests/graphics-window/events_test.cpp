@@ -97,7 +97,8 @@ TEST_F(WindowTest, ClickToleratesJitterWithinTheDragDistance) {
 
 TEST_F(WindowTest, MouseEventsCarryButtonModifiersAndTime) {
     const double before = gplatform::clockNow();
-    sendMouse(QEvent::MouseButtonPress, 5, 5, Qt::RightButton, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
+    sendMouse(QEvent::MouseButtonPress, 5, 5, Qt::RightButton, Qt::RightButton,
+              Qt::ShiftModifier | Qt::ControlModifier);
     sendMouse(QEvent::MouseMove, 200, 250, Qt::NoButton, Qt::RightButton, Qt::NoModifier);
     // The window keeps the mouse until the release, wherever it happens.
     sendMouse(QEvent::MouseButtonRelease, -40, 400, Qt::RightButton, Qt::NoButton, Qt::AltModifier);
@@ -237,17 +238,43 @@ TEST_F(WindowTest, KeysGiveCharactersSpecialCodesAndModifiers) {
         int key;
         int modifierBits;
     } cases[] = {
-        {Qt::Key_A, "a", {}, {"GKeyEvent:KEY_PRESSED('a')", "GKeyEvent:KEY_TYPED('a')", "GKeyEvent:KEY_RELEASED('a')"}, 'a', 0},
-        {Qt::Key_A, "A", Qt::ShiftModifier,
-         {"GKeyEvent:KEY_PRESSED('A')", "GKeyEvent:KEY_TYPED('A')", "GKeyEvent:KEY_RELEASED('A')"}, 'A', SHIFT_DOWN},
+        {Qt::Key_A,
+         "a",
+         {},
+         {"GKeyEvent:KEY_PRESSED('a')", "GKeyEvent:KEY_TYPED('a')", "GKeyEvent:KEY_RELEASED('a')"},
+         'a',
+         0},
+        {Qt::Key_A,
+         "A",
+         Qt::ShiftModifier,
+         {"GKeyEvent:KEY_PRESSED('A')", "GKeyEvent:KEY_TYPED('A')", "GKeyEvent:KEY_RELEASED('A')"},
+         'A',
+         SHIFT_DOWN},
         {Qt::Key_Left, "", {}, {"GKeyEvent:KEY_PRESSED('\\0')", "GKeyEvent:KEY_RELEASED('\\0')"}, LEFT_ARROW_KEY, 0},
-        {Qt::Key_F5, "", Qt::AltModifier, {"GKeyEvent:KEY_PRESSED('\\0')", "GKeyEvent:KEY_RELEASED('\\0')"}, F5_KEY, ALT_DOWN},
-        {Qt::Key_Escape, "\x1b", {},
-         {"GKeyEvent:KEY_PRESSED('\\0')", "GKeyEvent:KEY_TYPED('\\33')", "GKeyEvent:KEY_RELEASED('\\0')"}, ESCAPE_KEY, 0},
-        {Qt::Key_Return, "\r", {},
-         {"GKeyEvent:KEY_PRESSED('\\0')", "GKeyEvent:KEY_TYPED('\\12')", "GKeyEvent:KEY_RELEASED('\\0')"}, RETURN_KEY, 0},
-        {Qt::Key_C, "\x03", Qt::ControlModifier,
-         {"GKeyEvent:KEY_PRESSED('c')", "GKeyEvent:KEY_TYPED('\\3')", "GKeyEvent:KEY_RELEASED('c')"}, 'c', CTRL_DOWN},
+        {Qt::Key_F5,
+         "",
+         Qt::AltModifier,
+         {"GKeyEvent:KEY_PRESSED('\\0')", "GKeyEvent:KEY_RELEASED('\\0')"},
+         F5_KEY,
+         ALT_DOWN},
+        {Qt::Key_Escape,
+         "\x1b",
+         {},
+         {"GKeyEvent:KEY_PRESSED('\\0')", "GKeyEvent:KEY_TYPED('\\33')", "GKeyEvent:KEY_RELEASED('\\0')"},
+         ESCAPE_KEY,
+         0},
+        {Qt::Key_Return,
+         "\r",
+         {},
+         {"GKeyEvent:KEY_PRESSED('\\0')", "GKeyEvent:KEY_TYPED('\\12')", "GKeyEvent:KEY_RELEASED('\\0')"},
+         RETURN_KEY,
+         0},
+        {Qt::Key_C,
+         "\x03",
+         Qt::ControlModifier,
+         {"GKeyEvent:KEY_PRESSED('c')", "GKeyEvent:KEY_TYPED('\\3')", "GKeyEvent:KEY_RELEASED('c')"},
+         'c',
+         CTRL_DOWN},
         {Qt::Key_Shift, "", Qt::ShiftModifier, {}, 0, 0},
     };
     for (const auto& c : cases) {

@@ -130,7 +130,8 @@ TEST_F(ImageTest, BoundsComeFromTheHeaderAndKeepTheFailureMessages) {
         EXPECT_EQ(7, getImageWidth(index - 1));
         EXPECT_EQ("", errorMessageOf([] { EXPECT_EQ(7, gw->getImageBounds("damaged.png").getWidth()); }));
         for (int i = 0; i < 3; i++) {
-            EXPECT_EQ("Could not open image for damaged.png", errorMessageOf([] { gw->drawImage("damaged.png", 0, 0); }));
+            EXPECT_EQ("Could not open image for damaged.png",
+                      errorMessageOf([] { gw->drawImage("damaged.png", 0, 0); }));
             EXPECT_EQ("Invalid image format for notes.png", errorMessageOf([] { gw->getImageBounds("notes.png"); }));
             EXPECT_EQ("Cannot find image named gone.png", errorMessageOf([] { gw->getImageBounds("gone.png"); }));
         }

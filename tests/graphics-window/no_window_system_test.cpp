@@ -15,8 +15,7 @@ TEST(NoWindowSystem, MakingAWindowEndsTheProgramWithStatusOne) {
             _errorsAreCatchable = true;
             try {
                 GWindow gw;
-            } catch (...) {
-            }
+            } catch (...) {}
             std::exit(0);
         },
         ::testing::ExitedWithCode(1), "^Error: initGraphics: Can't create window\n$");

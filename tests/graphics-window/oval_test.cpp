@@ -91,9 +91,9 @@ TEST_F(WindowTest, OvalsFollowThePixelRuleForEverySize) {
                     gw->drawOval(kLeft, kTop, w, h);
                 }
             });
-            EXPECT_EQ("", differences(box, [&](long long i, long long j) {
-                          return fill ? box.filled(i, j) : box.outline(i, j);
-                      })) << (fill ? "fillOval " : "drawOval ") << sizeName(w, h);
+            EXPECT_EQ("", differences(box, [&](long long i,
+                                               long long j) { return fill ? box.filled(i, j) : box.outline(i, j); }))
+                << (fill ? "fillOval " : "drawOval ") << sizeName(w, h);
         }
     }
 }
@@ -103,7 +103,7 @@ TEST_F(WindowTest, OvalsReachEverySideAndTinyOnesCoverTheirBox) {
         double x, y, w, h;
         int left, top, right, bottom;  // the covered pixels, inclusive
     } cases[] = {
-        {10, 10, 0, 0, 10, 10, 10, 10},   {10, 10, 1, 1, 10, 10, 11, 11},    {10, 10, 100, 3, 10, 10, 110, 13},
+        {10, 10, 0, 0, 10, 10, 10, 10},     {10, 10, 1, 1, 10, 10, 11, 11}, {10, 10, 100, 3, 10, 10, 110, 13},
         {9.5, 9.6, 10, 10, 10, 10, 20, 20}, {30, 5, 31, 31, 30, 5, 61, 36},
     };
     for (const auto& c : cases) {
@@ -122,8 +122,8 @@ TEST_F(WindowTest, OvalsReachEverySideAndTinyOnesCoverTheirBox) {
 
 TEST_F(WindowTest, ArcsKeepThePixelsOfTheirSector) {
     const std::pair<int, int> boxes[] = {{40, 40}, {41, 17}, {60, 30}, {9, 9}, {1, 1}};
-    const std::pair<int, int> sectors[] = {{0, 90},   {45, 90},  {90, -135}, {200, 300},
-                                           {0, 360},  {30, 0},   {-45, -270}, {350, 20}};
+    const std::pair<int, int> sectors[] = {{0, 90},  {45, 90}, {90, -135},  {200, 300},
+                                           {0, 360}, {30, 0},  {-45, -270}, {350, 20}};
     for (const auto& [w, h] : boxes) {
         const Box box{w + 1, h + 1};
         for (const auto& [start, sweep] : sectors) {
@@ -136,11 +136,12 @@ TEST_F(WindowTest, ArcsKeepThePixelsOfTheirSector) {
                         gw->drawArc(kLeft, kTop, w, h, start, sweep);
                     }
                 });
-                EXPECT_EQ("", differences(box, [&, start = start, sweep = sweep](long long i, long long j) {
-                              if (!(fill ? box.filled(i, j) : box.outline(i, j))) return 0;
-                              return inSector(box, i, j, start, sweep);
-                          })) << (fill ? "fillArc " : "drawArc ") << sizeName(w, h) << " from " << start << " by "
-                              << sweep;
+                EXPECT_EQ("", differences(box,
+                                          [&, start = start, sweep = sweep](long long i, long long j) {
+                                              if (!(fill ? box.filled(i, j) : box.outline(i, j))) return 0;
+                                              return inSector(box, i, j, start, sweep);
+                                          }))
+                    << (fill ? "fillArc " : "drawArc ") << sizeName(w, h) << " from " << start << " by " << sweep;
             }
         }
     }

@@ -147,10 +147,8 @@ TEST_F(WindowTest, ClassicFamiliesTakeTheWidthsOfTheirMetricTwins) {
         const char* twin;
         bool bold;
     } cases[] = {
-        {"Serif-18", "Liberation Serif", false},
-        {"Times New Roman-Bold-18", "Liberation Serif", true},
-        {"System-Plain-18", "Liberation Sans", false},
-        {"Monospaced-18", "Liberation Mono", false},
+        {"Serif-18", "Liberation Serif", false},        {"Times New Roman-Bold-18", "Liberation Serif", true},
+        {"System-Plain-18", "Liberation Sans", false},  {"Monospaced-18", "Liberation Mono", false},
         {"SansSerif-Bold-18", "Liberation Sans", true},
     };
     const std::string text = "The quick brown fox jumps over the lazy dog";

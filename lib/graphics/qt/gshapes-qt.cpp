@@ -88,8 +88,9 @@ void paintRun(QImage& image, long long y, long long left, long long right, long 
         std::fill(line + left, line + right + 1, color);
         return;
     }
-    sector->forEachRun(y - boxY, left - boxX, right - boxX,
-                       [&](long long first, long long last) { std::fill(line + boxX + first, line + boxX + last + 1, color); });
+    sector->forEachRun(y - boxY, left - boxX, right - boxX, [&](long long first, long long last) {
+        std::fill(line + boxX + first, line + boxX + last + 1, color);
+    });
 }
 
 /// The oval inscribed in r, filled or as its outline, limited to sector when given.
@@ -159,7 +160,8 @@ void bandsOf(const QRegion& region, std::vector<Band>& bands, Intervals& spans) 
     bands.clear();
     spans.clear();
     for (const QRect& r : region) {
-        if (bands.empty() || bands.back().top != r.top()) bands.push_back({r.top(), r.bottom(), spans.size(), spans.size()});
+        if (bands.empty() || bands.back().top != r.top())
+            bands.push_back({r.top(), r.bottom(), spans.size(), spans.size()});
         spans.emplace_back(r.left(), r.right());
         bands.back().last = spans.size();
     }

@@ -21,7 +21,12 @@ constexpr int kSystemFontSize = 12;
 constexpr int kLargestSize = 4096;
 constexpr long long kTextLimit = 1 << 24;
 
-enum class Kind { Sans, Serif, Mono, System };
+enum class Kind {
+    Sans,
+    Serif,
+    Mono,
+    System
+};
 
 struct StandIn {
     const char* family;
@@ -29,9 +34,9 @@ struct StandIn {
 };
 
 constexpr StandIn kStandIns[] = {
-    {"Geneva", Kind::Sans},         {"System", Kind::System},  {"Arial", Kind::Sans},
-    {"Helvetica", Kind::Sans},      {"Helvetica Neue", Kind::Sans}, {"Times", Kind::Serif},
-    {"Times New Roman", Kind::Serif}, {"Courier", Kind::Mono},  {"Courier New", Kind::Mono},
+    {"Geneva", Kind::Sans},           {"System", Kind::System},       {"Arial", Kind::Sans},
+    {"Helvetica", Kind::Sans},        {"Helvetica Neue", Kind::Sans}, {"Times", Kind::Serif},
+    {"Times New Roman", Kind::Serif}, {"Courier", Kind::Mono},        {"Courier New", Kind::Mono},
 };
 
 const StandIn* standInFor(const QString& family) {

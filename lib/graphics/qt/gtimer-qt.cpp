@@ -43,8 +43,7 @@ void armTimer(int generation, double deadline) {
             intervalTimer = new QTimer;
             intervalTimer->setTimerType(Qt::PreciseTimer);
             intervalTimer->setSingleShot(true);
-            QObject::connect(intervalTimer, &QTimer::timeout,
-                             [] { gplatform::intervalTimerTicked(timerGeneration); });
+            QObject::connect(intervalTimer, &QTimer::timeout, [] { gplatform::intervalTimerTicked(timerGeneration); });
         }
         timerGeneration = generation;
         intervalTimer->start(delayMilliseconds(deadline - gplatform::clockNow()));
@@ -57,7 +56,9 @@ void stopTimer(int generation) {
     });
 }
 
-int dragDistance() { return qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::startDragDistance() : 10; }
+int dragDistance() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::startDragDistance() : 10;
+}
 
 void quitAfter(double milliseconds) {
     onUiThread([milliseconds] { QTimer::singleShot(delayMilliseconds(milliseconds), [] { TerminateApp(); }); });

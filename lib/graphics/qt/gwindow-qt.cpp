@@ -62,12 +62,23 @@ int heldButton(Qt::MouseButtons buttons) {
 /// The SpecialKey value of a key that types no character, or 0.
 int specialKey(int qtKey) {
     static const std::pair<int, int> kKeys[] = {
-        {Qt::Key_Escape, ESCAPE_KEY}, {Qt::Key_Backspace, DELETE_KEY},     {Qt::Key_Tab, TAB_KEY},
-        {Qt::Key_Backtab, TAB_KEY},   {Qt::Key_Return, RETURN_KEY},        {Qt::Key_Clear, CLEAR_KEY},
-        {Qt::Key_Enter, ENTER_KEY},   {Qt::Key_Up, UP_ARROW_KEY},          {Qt::Key_Down, DOWN_ARROW_KEY},
-        {Qt::Key_Left, LEFT_ARROW_KEY}, {Qt::Key_Right, RIGHT_ARROW_KEY},  {Qt::Key_Help, HELP_KEY},
-        {Qt::Key_Home, HOME_KEY},     {Qt::Key_PageUp, PAGE_UP_KEY},       {Qt::Key_PageDown, PAGE_DOWN_KEY},
-        {Qt::Key_Delete, FORWARD_DELETE_KEY}, {Qt::Key_End, END_KEY},
+        {Qt::Key_Escape, ESCAPE_KEY},
+        {Qt::Key_Backspace, DELETE_KEY},
+        {Qt::Key_Tab, TAB_KEY},
+        {Qt::Key_Backtab, TAB_KEY},
+        {Qt::Key_Return, RETURN_KEY},
+        {Qt::Key_Clear, CLEAR_KEY},
+        {Qt::Key_Enter, ENTER_KEY},
+        {Qt::Key_Up, UP_ARROW_KEY},
+        {Qt::Key_Down, DOWN_ARROW_KEY},
+        {Qt::Key_Left, LEFT_ARROW_KEY},
+        {Qt::Key_Right, RIGHT_ARROW_KEY},
+        {Qt::Key_Help, HELP_KEY},
+        {Qt::Key_Home, HOME_KEY},
+        {Qt::Key_PageUp, PAGE_UP_KEY},
+        {Qt::Key_PageDown, PAGE_DOWN_KEY},
+        {Qt::Key_Delete, FORWARD_DELETE_KEY},
+        {Qt::Key_End, END_KEY},
     };
     for (const auto& entry : kKeys) {
         if (entry.first == qtKey) return entry.second;
@@ -178,10 +189,15 @@ private:
     }
 
     static gplatform::KeyInput keyInput(bool down, const QKeyEvent* event) {
-        const unsigned long long id =
-            event->nativeScanCode() != 0 ? event->nativeScanCode() : 0x100000000ULL + static_cast<unsigned>(event->key());
-        return {down, event->isAutoRepeat(), keyValue(event), down ? typedCharacter(event) : 0,
-                modifierBits(event->modifiers()), id};
+        const unsigned long long id = event->nativeScanCode() != 0
+                                          ? event->nativeScanCode()
+                                          : 0x100000000ULL + static_cast<unsigned>(event->key());
+        return {down,
+                event->isAutoRepeat(),
+                keyValue(event),
+                down ? typedCharacter(event) : 0,
+                modifierBits(event->modifiers()),
+                id};
     }
 
     void flushRelease() {

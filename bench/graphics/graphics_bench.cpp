@@ -1,12 +1,15 @@
 // Each kind of shape, text and image drawn through GWindow against a bare
 // QPainter drawing the same thing into a QImage of the window's size, one
 // painter per shape. Prints the time per call of both and their ratio.
+#include "error.h"
 #include "gwindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTemporaryDir>
@@ -75,6 +78,7 @@ struct Kind {
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    _errorsAreCatchable = true;
     QApplication application(argc, argv);
     QTemporaryDir folder;
     QImage sprite(32, 32, QImage::Format_RGB32);
@@ -137,6 +141,47 @@ int main(int argc, char** argv) {
         std::printf("%-12s %12.0f %12.0f %8.2f\n", kind.name, library, peer, library / peer);
     }
     std::printf("worst ratio %.2f\n", worst);
+
+    // Image files: bounds of a large image, and a damaged file drawn again
+    // and again, against decoding the file as a plain program would.
+    QImage large(1000, 1000, QImage::Format_RGB32);
+    for (int y = 0; y < large.height(); y++) {
+        for (int x = 0; x < large.width(); x++) large.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+    }
+    large.save("large.png");
+    // A GIF that claims 5000 by 5000 pixels and holds a few bytes of them.
+    QByteArray gif("GIF89a");
+    const auto le16 = [&gif](int v) { gif.append(static_cast<char>(v & 255)).append(static_cast<char>(v >> 8)); };
+    le16(5000);
+    le16(5000);
+    gif.append("\xF7\x00\x00", 3).append(QByteArray(768, '\0')).append(',');
+    for (int v : {0, 0, 5000, 5000}) le16(v);
+    gif.append("\x00\x08", 2);
+    for (int i = 0; i < 2550; i++) gif.append(static_cast<char>(i % 255));
+    QFile damaged("damaged.gif");
+    damaged.open(QIODevice::WriteOnly);
+    damaged.write(gif);
+    damaged.close();
+    const auto msPerCall = [](int calls, const std::function<void()>& call) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < calls; i++) call();
+        return static_cast<double>(clock.nsecsElapsed()) / calls / 1e6;
+    };
+    const double bounds = msPerCall(200, [&] { gw->getImageBounds("large.png"); });
+    const double decodeLarge = msPerCall(5, [] { QImageReader("large.png").read(); });
+    std::printf("getImageBounds 1000x1000 PNG: %.3f ms, decoding it: %.2f ms, ratio %.3f\n", bounds, decodeLarge,
+                bounds / decodeLarge);
+    const double pair = msPerCall(50, [&] {
+        try {
+            gw->getImageBounds("damaged.gif");
+            gw->drawImage("damaged.gif", 0, 0);
+        } catch (const ErrorException&) {
+        }
+    });
+    const double decodeDamaged = msPerCall(5, [] { QImageReader("damaged.gif").read(); });
+    std::printf("damaged GIF, getImageBounds + drawImage: %.3f ms, one decoding attempt: %.2f ms, ratio %.3f\n", pair,
+                decodeDamaged, pair / decodeDamaged);
     std::fflush(stdout);
     std::_Exit(0);
 }

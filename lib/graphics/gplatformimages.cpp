@@ -55,18 +55,24 @@ struct Decoded {
 };
 
 // Decoded files, so that drawing the same file again (or failing on a
-// damaged one again) costs no decoding. Bounded by the pixels it holds.
-constexpr long long kCachedPixelLimit = 16LL << 20;
+// damaged one again) costs no decoding. It holds at most as many pixels as
+// the decoder agrees to produce for one file (128 MB).
+constexpr long long kCachedPixelLimit = 32LL << 20;
 std::map<std::string, Decoded> decodedFiles;  // guarded by osLock
 long long cachedPixels = 0;
 
 Decoded decode(const std::string& path, const FileIdentity& identity) {
-    DrawingLock lock(osLock);
-    const auto found = decodedFiles.find(path);
-    if (found != decodedFiles.end() && found->second.identity == identity) return found->second;
+    {
+        DrawingLock lock(osLock);
+        const auto found = decodedFiles.find(path);
+        if (found != decodedFiles.end() && found->second.identity == identity) return found->second;
+    }
+    // Decoding runs without the lock, so the screen keeps updating meanwhile.
     Decoded decoded{identity, gbackend::ImageLoad::DecodeFailed, {}};
     decoded.result = gbackend::loadImage(path, decoded.image);
     const long long pixels = static_cast<long long>(decoded.image.width) * decoded.image.height;
+    DrawingLock lock(osLock);
+    const auto found = decodedFiles.find(path);
     if (found != decodedFiles.end()) {
         cachedPixels -= static_cast<long long>(found->second.image.width) * found->second.image.height;
         decodedFiles.erase(found);

@@ -176,8 +176,7 @@ int main(int argc, char** argv) {
         try {
             gw->getImageBounds("damaged.gif");
             gw->drawImage("damaged.gif", 0, 0);
-        } catch (const ErrorException&) {
-        }
+        } catch (const ErrorException&) {}
     });
     const double decodeDamaged = msPerCall(5, [] { QImageReader("damaged.gif").read(); });
     std::printf("damaged GIF, getImageBounds + drawImage: %.3f ms, one decoding attempt: %.2f ms, ratio %.3f\n", pair,

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -144,5 +145,36 @@ TEST_F(WindowTest, ArcsKeepThePixelsOfTheirSector) {
                     << (fill ? "fillArc " : "drawArc ") << sizeName(w, h) << " from " << start << " by " << sweep;
             }
         }
+    }
+}
+
+TEST_F(WindowTest, LinesSetTheRoundedPointOfEveryStepAlongTheLongerAxis) {
+    // Endpoints inside, on and far beyond the window, all slopes and both directions.
+    const long long ends[][4] = {{10, 10, 90, 37},  {90, 37, 10, 10},     {5, 5, 7, 250},      {250, 7, 5, 5},
+                                 {0, 0, 499, 299},  {3, 280, 400, 1},     {-300, 50, 800, 90}, {60, -1000, 80, 5000},
+                                 {-5, -5, -1, 100}, {100, 100, 100, 100}, {20, 40, 70, 15},    {400, 10, 399, 290}};
+    for (const auto& e : ends) {
+        onProgramThread([&] {
+            gw->clear();
+            gw->drawLine(e[0], e[1], e[2], e[3]);
+        });
+        const bool alongX = std::llabs(e[2] - e[0]) >= std::llabs(e[3] - e[1]);
+        long long a0 = alongX ? e[0] : e[1], b0 = alongX ? e[1] : e[0];
+        long long a1 = alongX ? e[2] : e[3], b1 = alongX ? e[3] : e[2];
+        if (a0 > a1) std::swap(a0, a1), std::swap(b0, b1);
+        int expected = 0;
+        for (long long a = a0; a <= a1; a++) {
+            const long long da = a1 - a0;
+            // floor((a - a0) * db / da + 1/2)
+            const long long num = 2 * (a - a0) * (b1 - b0) + da;
+            const long long b = da == 0 ? b0 : b0 + (num >= 0 ? num / (2 * da) : -((-num + 2 * da - 1) / (2 * da)));
+            const long long x = alongX ? a : b, y = alongX ? b : a;
+            if (x < 0 || y < 0 || x >= 500 || y >= 300) continue;
+            expected++;
+            EXPECT_EQ(kBlack, bufferPixel(static_cast<int>(x), static_cast<int>(y)))
+                << "line " << e[0] << "," << e[1] << " to " << e[2] << "," << e[3] << " at " << x << "," << y;
+        }
+        EXPECT_EQ(expected, countPixels(kBlack, 0, 0, 500, 300))
+            << e[0] << "," << e[1] << " to " << e[2] << "," << e[3];
     }
 }

@@ -67,12 +67,27 @@ void stepLine(QImage& image, long long a0, long long b0, long long a1, long long
     const long long da = a1 - a0;
     const long long first = std::max(a0, low);
     const long long last = std::min(a1, high - 1);
+    if (first > last) return;
+    if (da == 0) {
+        aIsX ? setPixel(image, first, b0, color) : setPixel(image, b0, first, color);
+        return;
+    }
+    // b = b0 + round((a - a0) * db / da), halves upwards, kept as a quotient
+    // and remainder of (2 * (a - a0) * db + da) / (2 * da) that each step updates.
+    const long long db = b1 - b0;
+    const long long divisor = 2 * da;
+    long long b = b0 + roundedQuotient(static_cast<__int128>(first - a0) * db, da);
+    long long remainder = static_cast<long long>((2 * static_cast<__int128>(first - a0) * db + da) -
+                                                 static_cast<__int128>(b - b0) * divisor);
     for (long long a = first; a <= last; a++) {
-        const long long b = da == 0 ? b0 : b0 + roundedQuotient(static_cast<__int128>(a - a0) * (b1 - b0), da);
-        if (aIsX) {
-            setPixel(image, a, b, color);
-        } else {
-            setPixel(image, b, a, color);
+        aIsX ? setPixel(image, a, b, color) : setPixel(image, b, a, color);
+        remainder += 2 * db;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            b++;
+        } else if (remainder < 0) {
+            remainder += divisor;
+            b--;
         }
     }
 }

@@ -279,16 +279,18 @@ TEST_F(WindowTest, KeysGiveCharactersSpecialCodesAndModifiers) {
     };
     for (const auto& c : cases) {
         sendKey(QEvent::KeyPress, c.qtKey, c.text, c.modifiers);
-        if (c.key != 0) EXPECT_TRUE(isKeyDown(c.key)) << c.events.front();
+        EXPECT_EQ(c.key != 0, c.key != 0 && isKeyDown(c.key)) << c.qtKey;
         sendKey(QEvent::KeyRelease, c.qtKey, c.text, c.modifiers);
-        if (c.key != 0) EXPECT_FALSE(isKeyDown(c.key)) << c.events.front();
+        EXPECT_FALSE(c.key != 0 && isKeyDown(c.key)) << c.qtKey;
         Texts texts;
         GKeyEvent e;
         bool first = true;
         while (getNextEvent(e)) {
             texts.push_back(e.toString());
             EXPECT_EQ(c.modifierBits, e.getModifiers()) << e.toString();
-            if (first) EXPECT_EQ(c.key, e.getKey());
+            if (first) {
+                EXPECT_EQ(c.key, e.getKey());
+            }
             first = false;
         }
         EXPECT_EQ(c.events, texts);

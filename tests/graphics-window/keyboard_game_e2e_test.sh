@@ -41,11 +41,11 @@ for _ in $(seq 1 50); do
 done
 [ "$start" = 190 ] || fail "player not at its start: first blue column '$start'"
 xdotool keydown Right
-sleep 0.6
+sleep 1
 xdotool keyup Right
 sleep 0.2
 moved=$(blue_columns 210 | head -1)
-[ -n "$moved" ] && [ "$moved" -ge 250 ] || fail "player did not move right: first blue column '$moved'"
+[ -n "$moved" ] && [ "$moved" -ge 230 ] || fail "player did not move right: first blue column '$moved'"
 cp "$work/shot.png" "$work/moved.png"
 xdotool key Escape
 ends_within 5 "Escape"

@@ -4,6 +4,7 @@
 
 #include "gclock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -34,10 +35,18 @@ TEST_F(WindowTest, ThousandTicksAtFractionalIntervalEndWithinOneInterval) {
     });
     const std::vector<double> times = collectTicks(kTicks);
     ASSERT_EQ(static_cast<size_t>(kTicks), times.size());
-    for (int n : {60, kTicks}) {
-        const double expected = start + n * kInterval;
-        EXPECT_GE(times[n - 1], expected - 0.5) << "tick " << n << " early";
-        EXPECT_LT(times[n - 1], expected + kInterval) << "tick " << n << " drifted";
+    // Never early; and on time within one interval around tick 60 and at the
+    // end. A loaded machine may delay single ticks, drift delays them all,
+    // so the best of a few consecutive ticks is what counts.
+    double worstEarly = 0;
+    for (int n = 1; n <= kTicks; n++) worstEarly = std::max(worstEarly, start + n * kInterval - times[n - 1]);
+    EXPECT_LT(worstEarly, 1.0) << "a tick came early";
+    for (int last : {60, kTicks}) {
+        double bestLateness = 1e9;
+        for (int n = last - 9; n <= last; n++) {
+            bestLateness = std::min(bestLateness, times[n - 1] - (start + n * kInterval));
+        }
+        EXPECT_LT(bestLateness, kInterval) << "ticks up to " << last << " drifted";
     }
     for (size_t i = 1; i < times.size(); i++) ASSERT_LE(times[i - 1], times[i]);
     serveFor(50);

@@ -6,10 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
   libsdl2-dev libsndfile1-dev
   xvfb xdotool x11-utils xterm imagemagick
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
   wamerican jq time
   sound-theme-freedesktop
   doxygen

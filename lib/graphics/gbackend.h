@@ -105,14 +105,20 @@ enum class ImageLoad {
 
 /// Decodes the file at path into image.
 ImageLoad loadImage(const std::string& path, LoadedImage& image);
+/// Reads only the size from the file's header; DecodeFailed when the header gives none.
+ImageLoad readImageSize(const std::string& path, int& width, int& height);
 /// Draws image at its own size with its top-left corner at (x, y).
 void drawImage(const LoadedImage& image, long long x, long long y);
 
-/// Starts the repeating timer that calls intervalTimerTicked(generation) on the
-/// UI thread; an interval of zero or less fires once.
-void startTimer(int generation, double milliseconds);
-/// Stops the timer of that generation.
+/// Calls intervalTimerTicked(generation) on the UI thread once clockNow()
+/// reaches deadline; replaces the firing armed before.
+void armTimer(int generation, double deadline);
+/// Cancels the firing of that generation.
 void stopTimer(int generation);
+/// The distance in pixels (summed over both axes) a press must move to become a drag.
+int dragDistance();
+/// Ends the application as Quit does, after the given delay (UI thread).
+void quitAfter(double milliseconds);
 
 /// For tests: the buffer's pixel (or the screen's when screen is true) as packed RGB; -1 outside.
 int pixelAt(bool screen, int x, int y);

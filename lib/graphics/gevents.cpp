@@ -24,11 +24,20 @@ const char* const WINDOW_TYPE_NAMES[] = {"WINDOW_ACTIVATED",   "WINDOW_CLOSED", 
 }  // namespace
 
 GEvent::GEvent()
-    : eventClass(NULL_EVENT), eventType(0), eventTime(0), valid(false), window(nullptr), x(0), y(0), key(0) {}
+    : eventClass(NULL_EVENT),
+      eventType(0),
+      eventTime(0),
+      valid(false),
+      window(nullptr),
+      x(0),
+      y(0),
+      key(0),
+      modifiers(0),
+      button(0) {}
 
 int GEvent::getEventClass() const { return eventClass; }
 double GEvent::getEventTime() const { return eventTime; }
-int GEvent::getModifiers() const { return 0; }
+int GEvent::getModifiers() const { return modifiers; }
 GEvent::operator bool() const { return valid; }
 
 std::string GEvent::toString() const {
@@ -49,12 +58,14 @@ void GEvent::convertFrom(const GEvent& e, int kind, int payload) {
     eventClass = e.eventClass;
     eventType = e.eventType;
     eventTime = e.eventTime;
+    modifiers = e.modifiers;
     if (payload & WINDOW_FIELD) window = e.window;
     if (payload & POSITION_FIELDS) {
         x = e.x;
         y = e.y;
     }
     if (payload & KEY_FIELD) key = e.key;
+    if (payload & BUTTON_FIELD) button = e.button;
     if (payload & COMMAND_FIELD) actionCommand = e.actionCommand;
 }
 
@@ -73,7 +84,7 @@ GMouseEvent::GMouseEvent(MouseEventType type, GWindow* gw, double atX, double at
     valid = true;
 }
 
-GMouseEvent::GMouseEvent(GEvent e) { convertFrom(e, MOUSE_EVENT, WINDOW_FIELD | POSITION_FIELDS); }
+GMouseEvent::GMouseEvent(GEvent e) { convertFrom(e, MOUSE_EVENT, WINDOW_FIELD | POSITION_FIELDS | BUTTON_FIELD); }
 
 MouseEventType GMouseEvent::getEventType() const {
     requireValid("getEventType");
@@ -91,6 +102,8 @@ double GMouseEvent::getY() const {
     requireValid("getY");
     return y;
 }
+
+int GMouseEvent::getButton() const { return button; }
 
 std::string GMouseEvent::toString() const {
     if (!valid) return "GMouseEvent(?)";

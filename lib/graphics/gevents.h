@@ -55,6 +55,57 @@ enum WindowEventType : int {
     WINDOW_OPENED = 6
 };
 
+/// Bits of getModifiers(): the modifier keys held when the event happened.
+enum ModifierMask : int {
+    SHIFT_DOWN = 1,
+    CTRL_DOWN = 2,
+    META_DOWN = 4,
+    ALT_DOWN = 8
+};
+
+/// The answers of GMouseEvent::getButton().
+enum MouseButton : int {
+    NO_BUTTON = 0,
+    LEFT_BUTTON = 1,
+    MIDDLE_BUTTON = 2,
+    RIGHT_BUTTON = 3
+};
+
+/// Key values of the keys that type no character (see convertKeyCode).
+enum SpecialKey : int {
+    ESCAPE_KEY = 256,
+    DELETE_KEY = 257,
+    TAB_KEY = 258,
+    RETURN_KEY = 259,
+    CLEAR_KEY = 260,
+    ENTER_KEY = 261,
+    UP_ARROW_KEY = 262,
+    DOWN_ARROW_KEY = 263,
+    LEFT_ARROW_KEY = 264,
+    RIGHT_ARROW_KEY = 265,
+    HELP_KEY = 266,
+    HOME_KEY = 267,
+    PAGE_UP_KEY = 268,
+    PAGE_DOWN_KEY = 269,
+    FORWARD_DELETE_KEY = 270,
+    END_KEY = 271,
+    F1_KEY = 272,
+    F2_KEY = 273,
+    F3_KEY = 274,
+    F4_KEY = 275,
+    F5_KEY = 276,
+    F6_KEY = 277,
+    F7_KEY = 278,
+    F8_KEY = 279,
+    F9_KEY = 280,
+    F10_KEY = 281,
+    F11_KEY = 282,
+    F12_KEY = 283,
+    F13_KEY = 284,
+    F14_KEY = 285,
+    F15_KEY = 286
+};
+
 /// An event of any kind, held by value; the typed views read its fields by kind.
 class GEvent {
 public:
@@ -67,7 +118,7 @@ public:
     int getEventClass() const;
     /// The time stamp the event's producer stored, 0 when none did.
     double getEventTime() const;
-    /// Always 0.
+    /// The ModifierMask bits held when the window system produced the event; 0 for built events.
     int getModifiers() const;
     /// Whether the event holds a real event.
     operator bool() const;
@@ -81,7 +132,8 @@ protected:
         WINDOW_FIELD = 1,
         POSITION_FIELDS = 2,
         KEY_FIELD = 4,
-        COMMAND_FIELD = 8
+        COMMAND_FIELD = 8,
+        BUTTON_FIELD = 16
     };
 
     /// Takes e's validity for kind and, when valid, its class, type, time and the payload fields.
@@ -107,6 +159,8 @@ protected:
     double y;
     /// A key event's character value.
     int key;
+    int modifiers;
+    int button;
 };
 
 /// A mouse event: a position in a window.
@@ -126,6 +180,8 @@ public:
     double getX() const;
     /// The vertical position (downwards); fails on an invalid event.
     double getY() const;
+    /// The MouseButton pressed or released, or held in a drag; NO_BUTTON otherwise.
+    int getButton() const;
     /// "GMouseEvent:TYPE(x, y)", or "GMouseEvent(?)" when invalid.
     std::string toString() const override;
 };

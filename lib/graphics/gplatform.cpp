@@ -2,8 +2,8 @@
 // the window system is reached through the backend.
 #include "gplatformstate.h"
 
-#include "error.h"
 #include "consolebackend.h"
+#include "error.h"
 #include "gwindowpriv.h"
 #include "stack.h"
 
@@ -32,6 +32,15 @@ struct GState {
     std::string font;
 };
 
+/// The whole graphics state of the program, kept apart while a painter runs.
+struct ProgramState {
+    int color;
+    std::string font;
+    int style;
+    int size;
+    Stack<GState> stack;
+};
+
 constexpr int kMaxWindowSide = 16384;
 constexpr int kWindowCreationPauseMs = 100;
 
@@ -49,8 +58,17 @@ int sideInPixels(double side) {
     return static_cast<int>(side);
 }
 
+/// Without a window system a graphics program cannot go on: the failure ends
+/// the process with status 1 in every run mode, even where errors are caught.
+[[noreturn]] void failWithoutWindowSystem() {
+    std::cout.flush();
+    _errorsAreCatchable = false;
+    error("initGraphics: Can't create window");
+    std::exit(1);
+}
+
 void createWindowAndBuffer() {
-    if (!gbackend::canCreateWindow()) error("initGraphics: Can't create window");
+    if (!gbackend::canCreateWindow()) failWithoutWindowSystem();
     const int width = sideInPixels(windowWidth);
     const int height = sideInPixels(windowHeight);
     if (width == 0 || height == 0 || !gbackend::createBuffer(width, height)) {
@@ -105,6 +123,9 @@ gbackend::PixelRect pixelRect(double x, double y, double width, double height) {
 void paintOverScreen() {
     DrawingLock lock(osLock);
     if (painter == nullptr) return;
+    // The painter draws with the program's state as it finds it, and what it
+    // changes is put back afterwards.
+    const ProgramState saved{penColor, textFont, textStyle, pointSize, stateStack};
     GWindow screen(-1);
     try {
         painter->repaint(screen);
@@ -113,6 +134,11 @@ void paintOverScreen() {
     } catch (const std::exception& ex) {
         std::cerr << "Error: " << ex.what() << std::endl;
     }
+    penColor = saved.color;
+    textFont = saved.font;
+    textStyle = saved.style;
+    pointSize = saved.size;
+    stateStack = saved.stack;
 }
 
 void placeConsoleBelowWindow() {

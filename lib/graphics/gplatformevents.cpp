@@ -2,64 +2,54 @@
 #include "gplatformstate.h"
 
 #include "error.h"
+#include "gclock.h"
 #include "gwindowpriv.h"
 #include "queue.h"
 
-#include <chrono>
-#include <climits>
+#include <cctype>
 #include <cmath>
 #include <condition_variable>
+#include <map>
 
 using namespace gplatform;
 
 namespace {
 
-/// A counting semaphore that keeps at most maxCount signals.
-class Semaphore {
-public:
-    explicit Semaphore(int limit) : maxCount(limit) {}
-
-    void signal() {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (count < maxCount) count++;
-        available.notify_one();
-    }
-
-    void wait() {
-        std::unique_lock<std::mutex> lock(mutex);
-        available.wait(lock, [this] { return count > 0; });
-        count--;
-    }
-
-    /// Waits at most the given time; false when it ran out.
-    bool waitFor(std::chrono::milliseconds timeout) {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (!available.wait_for(lock, timeout, [this] { return count > 0; })) return false;
-        count--;
-        return true;
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable available;
-    int count = 0;
-    const int maxCount;
-};
-
-constexpr double kClickDistance = 2;
 constexpr double kClickTime = 500;
+constexpr double kCloseGraceMs = 500;
 
 Queue<GEvent> eventQueue;
 std::recursive_mutex eventQueueLock;
-Semaphore eventQueueSema(1);
-Semaphore pauseSema(0);
-bool waitingForQueue = false;
-GMouseEvent lastMouseEvent;
+std::condition_variable_any queueFilled;
 int intervalTimer = 0;
 int lastTimerGeneration = 0;
 int timerCount = -1;
+double timerStart = 0;
+double timerInterval = 0;
+long long timerTicks = 0;
+
+// UI thread only.
+GMouseEvent pressEvent;
+bool clickPending = false;
+
+std::mutex keysLock;
+std::map<unsigned long long, int> keysDown;  // physical key -> key value at its press
 
 using QueueLock = std::unique_lock<std::recursive_mutex>;
+
+/// An event as the window system produced it, stamped with the time.
+class ProducedEvent : public GEvent {
+public:
+    ProducedEvent(const GEvent& e, int modifierBits, int buttonCode) : GEvent(e) {
+        eventTime = clockNow();
+        modifiers = modifierBits;
+        button = buttonCode;
+    }
+};
+
+void postProduced(const GEvent& e, int modifierBits = 0, int buttonCode = NO_BUTTON) {
+    postEvent(ProducedEvent(e, modifierBits, buttonCode));
+}
 
 template <typename Typed>
 void waitForEventOfClass(Typed& e, int eventClass) {
@@ -86,13 +76,6 @@ bool nextEventOfClass(Typed& e, int eventClass) {
     return false;
 }
 
-bool completesClick(const GMouseEvent& e) {
-    return lastMouseEvent && lastMouseEvent.getEventType() == MOUSE_PRESSED && e.getEventType() == MOUSE_RELEASED &&
-           std::fabs(e.getX() - lastMouseEvent.getX()) < kClickDistance &&
-           std::fabs(e.getY() - lastMouseEvent.getY()) < kClickDistance &&
-           e.getEventTime() - lastMouseEvent.getEventTime() < kClickTime;
-}
-
 MouseEventType mouseEventType(MouseAction action) {
     switch (action) {
     case MouseAction::Pressed: return MOUSE_PRESSED;
@@ -103,48 +86,117 @@ MouseEventType mouseEventType(MouseAction action) {
     return MOUSE_DRAGGED;
 }
 
-std::chrono::milliseconds wholeMilliseconds(double milliseconds) {
-    if (!(milliseconds < INT_MAX)) return std::chrono::milliseconds(milliseconds > 0 ? INT_MAX : 0);
-    return std::chrono::milliseconds(static_cast<int>(milliseconds));
+bool withinDragDistance(const GMouseEvent& e) {
+    return std::fabs(e.getX() - pressEvent.getX()) + std::fabs(e.getY() - pressEvent.getY()) < gbackend::dragDistance();
 }
+
+/// Whether a release ends a click: the press was short, on the same button,
+/// and the mouse never went further than the drag distance.
+bool completesClick(const GMouseEvent& e) {
+    return clickPending && e.getButton() == pressEvent.getButton() && withinDragDistance(e) &&
+           e.getEventTime() - pressEvent.getEventTime() < kClickTime;
+}
+
+/// The deadline of the timer's next tick, counted from its start so that
+/// ticks do not drift.
+double nextTickDeadline() { return timerStart + static_cast<double>(timerTicks + 1) * timerInterval; }
 
 }  // namespace
 
 namespace gplatform {
 
-void handleMouse(MouseAction action, double x, double y) {
-    const GMouseEvent event(mouseEventType(action), currentWindow, x, y);
-    postEvent(event);
-    if (completesClick(event)) postEvent(GMouseEvent(MOUSE_CLICKED, currentWindow, x, y));
-    lastMouseEvent = event;
+void handleMouse(const MouseInput& input) {
+    const GMouseEvent e = ProducedEvent(GMouseEvent(mouseEventType(input.action), currentWindow, input.x, input.y),
+                                        input.modifiers, input.button);
+    postEvent(e);
+    switch (input.action) {
+    case MouseAction::Pressed:
+        pressEvent = e;
+        clickPending = true;
+        break;
+    case MouseAction::Dragged:
+        if (clickPending && !withinDragDistance(e)) clickPending = false;
+        break;
+    case MouseAction::Released:
+        if (completesClick(e)) {
+            postProduced(GMouseEvent(MOUSE_CLICKED, currentWindow, input.x, input.y), input.modifiers, input.button);
+        }
+        clickPending = false;
+        break;
+    case MouseAction::Moved: break;
+    }
+}
+
+void handleKey(const KeyInput& input) {
+    int key = input.key;
+    {
+        std::lock_guard<std::mutex> lock(keysLock);
+        if (input.down) {
+            if (key != 0 && (!input.repeat || keysDown.count(input.id) == 0)) keysDown[input.id] = key;
+        } else {
+            const auto found = keysDown.find(input.id);
+            if (found != keysDown.end()) {
+                key = found->second;
+                keysDown.erase(found);
+            }
+        }
+    }
+    if (key == 0 && input.typed == 0) return;
+    if (!input.down) {
+        postProduced(GKeyEvent(KEY_RELEASED, currentWindow, key), input.modifiers);
+        return;
+    }
+    if (key != 0) postProduced(GKeyEvent(KEY_PRESSED, currentWindow, key), input.modifiers);
+    if (input.typed != 0) postProduced(GKeyEvent(KEY_TYPED, currentWindow, input.typed), input.modifiers);
+}
+
+void releaseAllKeys() {
+    std::lock_guard<std::mutex> lock(keysLock);
+    keysDown.clear();
+}
+
+void windowClosedByUser() {
+    postProduced(GWindowEvent(WINDOW_CLOSED, currentWindow));
+    gbackend::quitAfter(kCloseGraceMs);
 }
 
 void intervalTimerTicked(int generation) {
     QueueLock lock(eventQueueLock);
     if (generation != intervalTimer) return;
-    postEvent(GTimerEvent(TIMER_TICKED));
+    postProduced(GTimerEvent(TIMER_TICKED));
     if (timerCount > 0) timerCount--;
-    if (timerCount == 0) stopIntervalTimer();
+    if (timerCount == 0 || !(timerInterval > 0)) {
+        stopIntervalTimer();
+        return;
+    }
+    timerTicks++;
+    gbackend::armTimer(generation, nextTickDeadline());
 }
 
 }  // namespace gplatform
 
+bool isKeyDown(int key) {
+    const auto sameKey = [key](int down) {
+        if (down == key) return true;
+        return down < 128 && key < 128 && std::isalpha(down) && std::tolower(down) == std::tolower(key);
+    };
+    std::lock_guard<std::mutex> lock(keysLock);
+    for (const auto& entry : keysDown) {
+        if (sameKey(entry.second)) return true;
+    }
+    return false;
+}
+
 void postEvent(GEvent e) {
     QueueLock lock(eventQueueLock);
     eventQueue.enqueue(e);
-    if (waitingForQueue) eventQueueSema.signal();
+    queueFilled.notify_all();
 }
 
 void waitForEvent(GEvent& e) {
     if (currentWindow != nullptr) gp.repaint(1);
     QueueLock lock(eventQueueLock);
-    while (eventQueue.isEmpty()) {
-        waitingForQueue = true;
-        lock.unlock();
-        eventQueueSema.wait();
-        lock.lock();
-        waitingForQueue = false;
-    }
+    queueFilled.wait(lock, [] { return !eventQueue.isEmpty(); });
     const GEvent next = eventQueue.dequeue();
     lock.unlock();
     e = next;
@@ -189,7 +241,10 @@ void startIntervalTimer(double milliseconds, int count) {
     if (intervalTimer != 0) stopIntervalTimer();
     timerCount = count;
     intervalTimer = ++lastTimerGeneration;
-    gbackend::startTimer(intervalTimer, milliseconds);
+    timerStart = clockNow();
+    timerInterval = milliseconds > 0 ? milliseconds : 0;
+    timerTicks = 0;
+    gbackend::armTimer(intervalTimer, nextTickDeadline());
 }
 
 void startIntervalTimer(double milliseconds) { startIntervalTimer(milliseconds, -1); }
@@ -204,21 +259,21 @@ void GPlatform::pause(double milliseconds) {
     stateTest(1);
     if (milliseconds < 0) error("Cannot call pause() with a negative value");
     gbackend::requestUpdate();
-    pauseSema.waitFor(wholeMilliseconds(milliseconds));
+    sleepUntil(clockNow() + milliseconds);
 }
 
 int convertKeyCode(int code) {
-    struct SpecialKey {
+    struct KeyCode {
         int virtualCode;
         int key;
     };
-    static constexpr SpecialKey kSpecialKeys[] = {
+    static constexpr KeyCode kSpecialKeys[] = {
         {0x35, 256}, {0x33, 257}, {0x30, 258}, {0x24, 259}, {0x47, 260}, {0x4C, 261}, {0x7E, 262}, {0x7D, 263},
         {0x7B, 264}, {0x7C, 265}, {0x72, 266}, {0x73, 267}, {0x74, 268}, {0x79, 269}, {0x75, 270}, {0x77, 271},
         {0x7A, 272}, {0x78, 273}, {0x63, 274}, {0x76, 275}, {0x60, 276}, {0x61, 277}, {0x62, 278}, {0x64, 279},
         {0x65, 280}, {0x6D, 281}, {0x67, 282}, {0x6F, 283}, {0x69, 284}, {0x6B, 285}, {0x71, 286},
     };
-    for (const SpecialKey& special : kSpecialKeys) {
+    for (const KeyCode& special : kSpecialKeys) {
         if (code == static_cast<int>(0x6B730000u | static_cast<unsigned>(special.virtualCode) << 8)) return special.key;
     }
     return 0;

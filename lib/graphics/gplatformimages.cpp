@@ -6,6 +6,8 @@
 #include "gwindowpriv.h"
 #include "vector.h"
 
+#include <map>
+
 #include <sys/stat.h>
 
 using namespace gplatform;
@@ -25,16 +27,94 @@ bool fileExists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+/// What identifies one version of a file: a file changed on disk is decoded again.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    long long modifiedNs;
+
+    bool operator==(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode && size == other.size && modifiedNs == other.modifiedNs;
+    }
+};
+
+bool identify(const std::string& path, FileIdentity& identity) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return false;
+    identity = {info.st_dev, info.st_ino, info.st_size,
+                static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
+    return true;
+}
+
+/// The result of decoding one file, failures included.
+struct Decoded {
+    FileIdentity identity;
+    gbackend::ImageLoad result;
+    gbackend::LoadedImage image;
+};
+
+// Decoded files, so that drawing the same file again (or failing on a
+// damaged one again) costs no decoding. It holds at most as many pixels as
+// the decoder agrees to produce for one file (128 MB).
+constexpr long long kCachedPixelLimit = 32LL << 20;
+std::map<std::string, Decoded> decodedFiles;  // guarded by osLock
+long long cachedPixels = 0;
+
+Decoded decode(const std::string& path, const FileIdentity& identity) {
+    {
+        DrawingLock lock(osLock);
+        const auto found = decodedFiles.find(path);
+        if (found != decodedFiles.end() && found->second.identity == identity) return found->second;
+    }
+    // Decoding runs without the lock, so the screen keeps updating meanwhile.
+    Decoded decoded{identity, gbackend::ImageLoad::DecodeFailed, {}};
+    decoded.result = gbackend::loadImage(path, decoded.image);
+    const long long pixels = static_cast<long long>(decoded.image.width) * decoded.image.height;
+    DrawingLock lock(osLock);
+    const auto found = decodedFiles.find(path);
+    if (found != decodedFiles.end()) {
+        cachedPixels -= static_cast<long long>(found->second.image.width) * found->second.image.height;
+        decodedFiles.erase(found);
+    }
+    if (pixels <= kCachedPixelLimit) {
+        if (cachedPixels + pixels > kCachedPixelLimit) {
+            decodedFiles.clear();
+            cachedPixels = 0;
+        }
+        decodedFiles[path] = decoded;
+        cachedPixels += pixels;
+    }
+    return decoded;
+}
+
+/// The path an image name is found at: the working directory first, then "images".
+std::string imagePath(const std::string& name) {
+    const std::string path = "./" + name;
+    return fileExists(path) ? path : "images/" + name;
+}
+
+void failOnLoad(gbackend::ImageLoad result, const std::string& name) {
+    switch (result) {
+    case gbackend::ImageLoad::NoDecoder: error("Invalid image format for " + name);
+    case gbackend::ImageLoad::DecodeFailed: error("Could not open image for " + name);
+    case gbackend::ImageLoad::Loaded: break;
+    }
+}
+
 gbackend::LoadedImage loadImageFile(const std::string& name) {
     std::string path = "./" + name;
-    if (!fileExists(path)) path = "images/" + name;
+    FileIdentity identity;
+    bool found = identify(path, identity);
+    if (!found) {
+        path = "images/" + name;
+        found = identify(path, identity);
+    }
     gbackend::LoadedImage image;
-    if (fileExists(path)) {
-        switch (gbackend::loadImage(path, image)) {
-        case gbackend::ImageLoad::NoDecoder: error("Invalid image format for " + name);
-        case gbackend::ImageLoad::DecodeFailed: error("Could not open image for " + name);
-        case gbackend::ImageLoad::Loaded: break;
-        }
+    if (found) {
+        const Decoded decoded = decode(path, identity);
+        failOnLoad(decoded.result, name);
+        image = decoded.image;
     }
     if (image.data == nullptr) error("Cannot find image named " + name);
     return image;
@@ -70,6 +150,20 @@ gbackend::LoadedImage loadPicture(const std::string& name) {
 }  // namespace
 
 int GPlatform::openImage(std::string name) { return addToTable(loadImageFile(name)); }
+
+namespace gplatform {
+
+int openImageBounds(const std::string& name) {
+    const std::string path = imagePath(name);
+    if (!fileExists(path)) error("Cannot find image named " + name);
+    gbackend::LoadedImage header;
+    const gbackend::ImageLoad result = gbackend::readImageSize(path, header.width, header.height);
+    if (result == gbackend::ImageLoad::DecodeFailed) return gp.openImage(name);
+    failOnLoad(result, name);
+    return addToTable(header);
+}
+
+}  // namespace gplatform
 
 int GPlatform::getImageWidth(int index) { return tableEntry(index).width; }
 

@@ -188,6 +188,9 @@ void startIntervalTimer(double milliseconds);
 /// Stops the interval timer.
 void stopIntervalTimer();
 
+/// Whether key is held down in the graphics window now: a character (letters
+/// in either case) or a SpecialKey value such as LEFT_ARROW_KEY.
+bool isKeyDown(int key);
 /// Updates the screen if a window was made, then ends the application.
 [[noreturn]] void exitGraphics();
 /// The screen's width in pixels.

@@ -2,6 +2,7 @@
 
 #include "gcolors.h"
 #include "gmath.h"
+#include "gplatformstate.h"
 #include "gwindowpriv.h"
 
 std::string GWindow::getColor() const { return convertRGBToColor(gp.getColor(windowId)); }
@@ -108,7 +109,7 @@ void GWindow::drawImage(std::string name, const GRectangle& r) {
 }
 
 GRectangle GWindow::getImageBounds(std::string name) {
-    const int index = gp.openImage(name);
+    const int index = gplatform::openImageBounds(name);
     return GRectangle(0, 0, gp.getImageWidth(index), gp.getImageHeight(index));
 }
 

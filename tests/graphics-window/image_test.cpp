@@ -114,3 +114,41 @@ TEST_F(ImageTest, PicturesComeOnlyFromThePicturesFolder) {
     EXPECT_EQ(12, countPixels(kBlue, 0, 0, 500, 300));
     EXPECT_EQ(kBlue, bufferPixel(0, 0));
 }
+
+TEST_F(ImageTest, BoundsComeFromTheHeaderAndKeepTheFailureMessages) {
+    writeImage("wide.png", 7, 5, qRgb(0, 0, 255));
+    std::ifstream whole("wide.png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    // The header survives, the pixel data does not.
+    writeText("damaged.png", bytes.substr(0, bytes.find("IDAT") + 8));
+    writeText("notes.png", "just some text\n");
+    onProgramThread([] {
+        const GRectangle bounds = gw->getImageBounds("wide.png");
+        EXPECT_EQ(7, bounds.getWidth());
+        EXPECT_EQ(5, bounds.getHeight());
+        const int index = openImage("wide.png");
+        EXPECT_EQ(7, getImageWidth(index - 1));
+        EXPECT_EQ("", errorMessageOf([] { EXPECT_EQ(7, gw->getImageBounds("damaged.png").getWidth()); }));
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ("Could not open image for damaged.png",
+                      errorMessageOf([] { gw->drawImage("damaged.png", 0, 0); }));
+            EXPECT_EQ("Invalid image format for notes.png", errorMessageOf([] { gw->getImageBounds("notes.png"); }));
+            EXPECT_EQ("Cannot find image named gone.png", errorMessageOf([] { gw->getImageBounds("gone.png"); }));
+        }
+    });
+    EXPECT_EQ(0, countPixels(kBlue, 0, 0, 500, 300));
+}
+
+TEST_F(ImageTest, FileChangedOnDiskIsDecodedAgain) {
+    writeImage("swap.png", 3, 3, qRgb(255, 0, 0));
+    onProgramThread([] { gw->drawImage("swap.png", 0, 0); });
+    EXPECT_EQ(kRed, bufferPixel(1, 1));
+    ASSERT_EQ(0, unlink("swap.png"));
+    writeImage("swap.png", 4, 4, qRgb(0, 0, 255));
+    onProgramThread([] {
+        gw->drawImage("swap.png", 0, 0);
+        EXPECT_EQ(4, gw->getImageBounds("swap.png").getWidth());
+    });
+    EXPECT_EQ(kBlue, bufferPixel(1, 1));
+    EXPECT_EQ(kBlue, bufferPixel(3, 3));
+}

@@ -1,23 +1,27 @@
-// Without a window system (no application object) no window can be made;
-// the program goes on, and what it then does is harmless.
+// Without a window system (no application object) no window can be made:
+// the program ends with the message and status 1, even where errors are caught.
 #include "errorexpect.h"
 #include "gwindow.h"
 #include "gwindowpriv.h"
 
+#include <cstdlib>
+
 int Main() { return 0; }
 
-TEST(NoWindowSystem, MakingAWindowFailsCleanlyAndLaterCallsAreHarmless) {
-    EXPECT_EQ("initGraphics: Can't create window", errorMessageOf([] { GWindow gw; }));
+TEST(NoWindowSystem, MakingAWindowEndsTheProgramWithStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            _errorsAreCatchable = true;
+            try {
+                GWindow gw;
+            } catch (...) {}
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "^Error: initGraphics: Can't create window\n$");
     EXPECT_EQ("", errorMessageOf([] {
                   repaint();
-                  GWindow gw(300, 200);
-                  EXPECT_EQ(500, gw.getWidth());
-                  EXPECT_EQ("Default-10", gw.getFont());
-                  gw.fillRect(0, 0, 10, 10);
-                  gw.drawString("text", 5, 5);
-                  gw.setWindowTitle("Title");
-                  gw.repaint();
-                  pause(1);
+                  EXPECT_EQ("initGraphics has not been called", errorMessageOf([] { pause(1); }));
                   startIntervalTimer(10, 1);
                   stopIntervalTimer();
               }));

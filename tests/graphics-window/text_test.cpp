@@ -3,6 +3,9 @@
 
 #include "gplatform.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
+
 namespace {
 
 struct FontCase {
@@ -116,5 +119,50 @@ TEST_F(WindowTest, BoldAndSerifFamiliesDrawDifferently) {
     for (size_t i = 0; i < inks.size(); i++) {
         EXPECT_GT(inks[i], 50) << fonts[i];
         for (size_t j = 0; j < i; j++) EXPECT_NE(inks[i], inks[j]) << fonts[i] << " and " << fonts[j];
+    }
+}
+
+TEST_F(WindowTest, HugeAndTinySizesKeepMetricsPositive) {
+    for (const char* font : {"Default-Plain-100000", "Serif-Bold-2147483647", "SansSerif-1", "Monospaced-Plain--5"}) {
+        onProgramThread([&] {
+            gw->setFont(font);
+            EXPECT_GT(gw->getFontAscent(), 0) << font;
+            EXPECT_GE(gw->getFontDescent(), 0) << font;
+            EXPECT_GT(gw->getFontHeight(), 0) << font;
+            EXPECT_GE(gw->getStringWidth("W"), 0) << font;
+            gw->drawString("W", 10, 100);
+        });
+    }
+    onProgramThread([] {
+        gw->setFont("Default-Plain-100000");
+        EXPECT_EQ("Default-100000", gw->getFont());
+        gw->setFont("Default-10");
+    });
+}
+
+TEST_F(WindowTest, ClassicFamiliesTakeTheWidthsOfTheirMetricTwins) {
+    if (!QFontDatabase::hasFamily("Liberation Serif")) GTEST_SKIP() << "Liberation fonts not installed";
+    const struct {
+        const char* description;
+        const char* twin;
+        bool bold;
+    } cases[] = {
+        {"Serif-18", "Liberation Serif", false},        {"Times New Roman-Bold-18", "Liberation Serif", true},
+        {"System-Plain-18", "Liberation Sans", false},  {"Monospaced-18", "Liberation Mono", false},
+        {"SansSerif-Bold-18", "Liberation Sans", true},
+    };
+    const std::string text = "The quick brown fox jumps over the lazy dog";
+    for (const auto& c : cases) {
+        QFont twin(c.twin);
+        twin.setPixelSize(18);
+        twin.setBold(c.bold);
+        const int expected = QFontMetrics(twin).horizontalAdvance(QString::fromStdString(text));
+        double width = 0;
+        onProgramThread([&] {
+            gw->setFont(c.description);
+            width = gw->getStringWidth(text);
+            gw->setFont("Default-10");
+        });
+        EXPECT_EQ(expected, width) << c.description;
     }
 }

@@ -3,7 +3,15 @@
 
 #include "consolebackend.h"
 #include "gbackend.h"
+#include "gcolors.h"
 #include "gwindowpriv.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -86,6 +94,43 @@ TEST_F(WindowTest, PainterDrawsOnScreenAfterEveryUpdateButNotIntoTheBuffer) {
     onProgramThread([] { gw->repaint(); });
     serveFor(50);
     EXPECT_EQ(callsAfterRemoval, painterCalls);
+}
+
+namespace {
+
+void paintInRedBoldSerif(GWindow& gw) {
+    gw.saveGraphicsState();
+    gw.setColor("RED");
+    gw.setFont("Serif-Bold-30");
+    gw.fillRect(490, 0, 5, 5);
+}
+
+}  // namespace
+
+TEST_F(WindowTest, PainterStateNeverLeaksIntoTheProgram) {
+    onProgramThread([] { gw->setPainter(paintInRedBoldSerif); });
+    std::atomic<bool> drawing{true};
+    std::vector<int> colors;
+    std::thread program([&] {
+        gw->setColor("GREEN");
+        for (int i = 0; i < 300; i++) {
+            repaint();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            gw->fillRect(i % 100, 100, 0, 0);
+        }
+        colors.push_back(convertColorToRGB(gw->getColor()));
+        drawing = false;
+    });
+    while (drawing) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    program.join();
+    onProgramThread([] {
+        EXPECT_EQ("Default-10", gw->getFont());
+        EXPECT_EQ("pop: Attempting to pop an empty stack", errorMessageOf([] { gw->restoreGraphicsState(); }));
+        gw->setPainter(nullptr);
+    });
+    EXPECT_EQ(std::vector<int>{0x00FF00}, colors);
+    EXPECT_EQ(100, countPixels(0x00FF00, 0, 100, 100, 1));
+    EXPECT_EQ(kWhite, bufferPixel(492, 2));
 }
 
 TEST_F(WindowTest, RepaintStillWorksAfterTheLastWindowObjectIsGone) {

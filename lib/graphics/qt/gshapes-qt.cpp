@@ -3,14 +3,17 @@
 #include "gwindow-qt.h"
 
 #include "gbackend.h"
+#include "goval.h"
 
-#include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QRegion>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -22,11 +25,6 @@ using gbackend::PixelRect;
 
 bool isEmpty(const PixelRect& r) { return r.width <= 0 || r.height <= 0; }
 
-bool withinDirectLimit(const PixelRect& r) {
-    return std::llabs(r.x) <= kDirectLimit && std::llabs(r.y) <= kDirectLimit && r.width <= 2 * kDirectLimit &&
-           r.height <= 2 * kDirectLimit;
-}
-
 /// Fills the part of r inside the image.
 void fillClipped(QImage& image, const PixelRect& r, int rgb) {
     const long long left = std::max(0LL, r.x);
@@ -35,9 +33,14 @@ void fillClipped(QImage& image, const PixelRect& r, int rgb) {
     const long long bottom = std::min<long long>(image.height(), r.y + r.height);
     if (left >= right || top >= bottom) return;
     const QRgb color = gbackend::colorOf(rgb).rgb();
-    for (long long y = top; y < bottom; y++) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
-        std::fill(line + left, line + right, color);
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    auto* first = reinterpret_cast<QRgb*>(bits + top * stride) + left;
+    std::fill(first, first + (right - left), color);
+    // Copying the first row is faster than filling each row.
+    const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(QRgb);
+    for (long long y = top + 1; y < bottom; y++) {
+        std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + left, first, rowBytes);
     }
 }
 
@@ -64,39 +67,73 @@ void stepLine(QImage& image, long long a0, long long b0, long long a1, long long
     const long long da = a1 - a0;
     const long long first = std::max(a0, low);
     const long long last = std::min(a1, high - 1);
+    if (first > last) return;
+    if (da == 0) {
+        aIsX ? setPixel(image, first, b0, color) : setPixel(image, b0, first, color);
+        return;
+    }
+    // b = b0 + round((a - a0) * db / da), halves upwards, kept as a quotient
+    // and remainder of (2 * (a - a0) * db + da) / (2 * da) that each step updates.
+    const long long db = b1 - b0;
+    const long long divisor = 2 * da;
+    long long b = b0 + roundedQuotient(static_cast<__int128>(first - a0) * db, da);
+    long long remainder = static_cast<long long>((2 * static_cast<__int128>(first - a0) * db + da) -
+                                                 static_cast<__int128>(b - b0) * divisor);
     for (long long a = first; a <= last; a++) {
-        const long long b = da == 0 ? b0 : b0 + roundedQuotient(static_cast<__int128>(a - a0) * (b1 - b0), da);
-        if (aIsX) {
-            setPixel(image, a, b, color);
-        } else {
-            setPixel(image, b, a, color);
+        aIsX ? setPixel(image, a, b, color) : setPixel(image, b, a, color);
+        remainder += 2 * db;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            b++;
+        } else if (remainder < 0) {
+            remainder += divisor;
+            b--;
         }
     }
 }
 
-/// The painter for oval and arc shapes on the target, or none.
-bool beginShape(QPainter& painter, QImage* image, const PixelRect& r) {
-    if (image == nullptr || isEmpty(r) || !withinDirectLimit(r)) return false;
-    painter.begin(image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    return true;
+/// Sets the pixels of columns [left, right] of one image row, clipped, where sector allows.
+void paintRun(QImage& image, long long y, long long left, long long right, long long boxX, long long boxY,
+              const gplatform::ArcSector* sector, QRgb color) {
+    left = std::max(left, 0LL);
+    right = std::min<long long>(right, image.width() - 1);
+    if (left > right) return;
+    auto* line = reinterpret_cast<QRgb*>(image.bits() + y * image.bytesPerLine());
+    if (sector == nullptr) {
+        std::fill(line + left, line + right + 1, color);
+        return;
+    }
+    sector->forEachRun(y - boxY, left - boxX, right - boxX, [&](long long first, long long last) {
+        std::fill(line + boxX + first, line + boxX + last + 1, color);
+    });
 }
 
-/// The rectangle through the centres of the border pixels of r.
-QRectF outlineRect(const PixelRect& r) { return QRectF(r.x + 0.5, r.y + 0.5, r.width - 1, r.height - 1); }
-
-void outlinePen(QPainter& painter, int rgb) {
-    QPen pen(gbackend::colorOf(rgb));
-    pen.setWidth(1);
-    pen.setCapStyle(Qt::SquareCap);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-}
-
-/// A fill reaches the border pixels that the outline of the same shape sets.
-void solidFill(QPainter& painter, int rgb) {
-    outlinePen(painter, rgb);
-    painter.setBrush(gbackend::colorOf(rgb));
+/// The oval inscribed in r, filled or as its outline, limited to sector when given.
+void paintOval(const PixelRect& r, int rgb, bool outline, const gplatform::ArcSector* sector) {
+    QImage* image = gbackend::targetImage();
+    if (image == nullptr || isEmpty(r)) return;
+    const QRgb color = gbackend::colorOf(rgb).rgb();
+    const long long first = std::max(0LL, -r.y);
+    const long long last = std::min(r.height - 1, image->height() - 1 - r.y);
+    for (long long row = first; row <= last; row++) {
+        const gplatform::OvalSpan span = gplatform::ovalSpan(r.width, r.height, row);
+        const long long y = r.y + row;
+        if (!outline) {
+            paintRun(*image, y, r.x + span.left, r.x + span.right, r.x, r.y, sector, color);
+            continue;
+        }
+        // Interior pixels have all four neighbours in the oval.
+        const gplatform::OvalSpan above = gplatform::ovalSpan(r.width, r.height, row - 1);
+        const gplatform::OvalSpan below = gplatform::ovalSpan(r.width, r.height, row + 1);
+        const long long innerLeft = std::max({above.left, below.left, span.left + 1});
+        const long long innerRight = std::min({above.right, below.right, span.right - 1});
+        if (innerLeft > innerRight) {
+            paintRun(*image, y, r.x + span.left, r.x + span.right, r.x, r.y, sector, color);
+        } else {
+            paintRun(*image, y, r.x + span.left, r.x + innerLeft - 1, r.x, r.y, sector, color);
+            paintRun(*image, y, r.x + innerRight + 1, r.x + span.right, r.x, r.y, sector, color);
+        }
+    }
 }
 
 /// The pixels enclosed by the closed path (even-odd rule), clipped near the image.
@@ -122,6 +159,66 @@ QRegion enclosedRegion(const QImage& image, const std::vector<PixelPoint>& point
         region = region.xored(QRegion(piece.toPolygon(), Qt::OddEvenFill));
     }
     return region;
+}
+
+/// Sorted, disjoint column ranges (inclusive) of one row.
+using Interval = std::pair<long long, long long>;
+using Intervals = std::vector<Interval>;
+
+/// Rows top..bottom that hold the same column ranges: spans[first, last).
+struct Band {
+    int top, bottom;
+    size_t first, last;
+};
+
+void bandsOf(const QRegion& region, std::vector<Band>& bands, Intervals& spans) {
+    bands.clear();
+    spans.clear();
+    for (const QRect& r : region) {
+        if (bands.empty() || bands.back().top != r.top())
+            bands.push_back({r.top(), r.bottom(), spans.size(), spans.size()});
+        spans.emplace_back(r.left(), r.right());
+        bands.back().last = spans.size();
+    }
+}
+
+/// The ranges of a band, shrunk by one column at each end when shrink is set.
+void rangesOf(const Band& band, const Intervals& spans, bool shrink, Intervals& out) {
+    out.clear();
+    for (size_t i = band.first; i < band.last; i++) {
+        const long long from = spans[i].first + (shrink ? 1 : 0), to = spans[i].second - (shrink ? 1 : 0);
+        if (from <= to) out.emplace_back(from, to);
+    }
+}
+
+void intersect(const Intervals& a, const Intervals& b, Intervals& out) {
+    out.clear();
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const long long low = std::max(a[i].first, b[j].first);
+        const long long high = std::min(a[i].second, b[j].second);
+        if (low <= high) out.emplace_back(low, high);
+        if (a[i].second < b[j].second) {
+            i++;
+        } else {
+            j++;
+        }
+    }
+}
+
+/// Calls piece(from, to) for each range of a outside b, where b lies within a.
+template <typename Piece>
+void forEachDifference(const Intervals& a, const Intervals& b, Piece piece) {
+    size_t j = 0;
+    for (const Interval& s : a) {
+        long long from = s.first;
+        while (j < b.size() && b[j].second < from) j++;
+        for (size_t k = j; k < b.size() && b[k].first <= s.second; k++) {
+            if (b[k].first > from) piece(from, b[k].first - 1);
+            from = std::max(from, b[k].second + 1);
+        }
+        if (from <= s.second) piece(from, s.second);
+    }
 }
 
 void fillRegion(QImage& image, const QRegion& region, int rgb) {
@@ -157,47 +254,50 @@ void fillRect(const PixelRect& r, int rgb) {
     if (image != nullptr && !isEmpty(r)) fillClipped(*image, r, rgb);
 }
 
-void frameOval(const PixelRect& r, int rgb) {
-    QPainter painter;
-    if (!beginShape(painter, targetImage(), r)) return;
-    outlinePen(painter, rgb);
-    painter.drawEllipse(outlineRect(r));
-}
+void frameOval(const PixelRect& r, int rgb) { paintOval(r, rgb, true, nullptr); }
 
-void fillOval(const PixelRect& r, int rgb) {
-    QPainter painter;
-    if (!beginShape(painter, targetImage(), r)) return;
-    solidFill(painter, rgb);
-    painter.drawEllipse(outlineRect(r));
-}
+void fillOval(const PixelRect& r, int rgb) { paintOval(r, rgb, false, nullptr); }
 
 void frameArc(const PixelRect& r, int startDegrees, int sweepDegrees, int rgb) {
-    QPainter painter;
-    if (!beginShape(painter, targetImage(), r)) return;
-    outlinePen(painter, rgb);
-    painter.drawArc(outlineRect(r), startDegrees * 16, sweepDegrees * 16);
+    const gplatform::ArcSector sector(r.width, r.height, startDegrees, sweepDegrees);
+    if (!sector.none()) paintOval(r, rgb, true, &sector);
 }
 
 void fillArc(const PixelRect& r, int startDegrees, int sweepDegrees, int rgb) {
-    QPainter painter;
-    if (!beginShape(painter, targetImage(), r)) return;
-    solidFill(painter, rgb);
-    if (sweepDegrees == 360 || sweepDegrees == -360) {
-        painter.drawEllipse(outlineRect(r));
-    } else {
-        painter.drawPie(outlineRect(r), startDegrees * 16, sweepDegrees * 16);
-    }
+    const gplatform::ArcSector sector(r.width, r.height, startDegrees, sweepDegrees);
+    if (!sector.none()) paintOval(r, rgb, false, &sector);
 }
 
 void framePolygon(const std::vector<PixelPoint>& points, int rgb) {
     QImage* image = targetImage();
     if (image == nullptr) return;
-    const QRegion area = enclosedRegion(*image, points);
-    const QRegion inner = area.intersected(area.translated(1, 0))
-                              .intersected(area.translated(-1, 0))
-                              .intersected(area.translated(0, 1))
-                              .intersected(area.translated(0, -1));
-    fillRegion(*image, area.subtracted(inner), rgb);
+    // Scratch space kept between calls: outlines are drawn often.
+    thread_local std::vector<Band> bands;
+    thread_local Intervals spans, here, eroded, above, below, partial, inner;
+    bandsOf(enclosedRegion(*image, points), bands, spans);
+    const QRgb color = colorOf(rgb).rgb();
+    const long long width = image->width();
+    for (size_t b = 0; b < bands.size(); b++) {
+        const Band& band = bands[b];
+        rangesOf(band, spans, false, here);
+        rangesOf(band, spans, true, eroded);
+        above.clear();
+        below.clear();
+        if (b > 0 && bands[b - 1].bottom == band.top - 1) rangesOf(bands[b - 1], spans, false, above);
+        if (b + 1 < bands.size() && bands[b + 1].top == band.bottom + 1) rangesOf(bands[b + 1], spans, false, below);
+        for (int y = band.top; y <= band.bottom; y++) {
+            // A pixel is inside the border when its four neighbours are in the area.
+            intersect(eroded, y > band.top ? here : above, partial);
+            intersect(partial, y < band.bottom ? here : below, inner);
+            if (y < 0 || y >= image->height()) continue;
+            auto* line = reinterpret_cast<QRgb*>(image->bits() + y * image->bytesPerLine());
+            forEachDifference(here, inner, [&](long long from, long long to) {
+                from = std::max(from, 0LL);
+                to = std::min(to, width - 1);
+                if (from <= to) std::fill(line + from, line + to + 1, color);
+            });
+        }
+    }
 }
 
 void fillPolygon(const std::vector<PixelPoint>& points, int rgb) {

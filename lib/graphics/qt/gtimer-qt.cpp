@@ -1,61 +1,67 @@
-// The interval timer on the UI thread's event loop.
+// The interval timer and delayed quitting on the UI thread's event loop.
+#include "consolebackend.h"
 #include "gbackend.h"
+#include "gclock.h"
 #include "gplatformstate.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QTimer>
 
-#include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
 QTimer* intervalTimer = nullptr;  // UI thread only
 int timerGeneration = 0;          // UI thread only
 
-int intervalMilliseconds(double milliseconds) {
-    if (!(milliseconds > 0)) return 0;
-    if (milliseconds >= INT_MAX) return INT_MAX;
-    return std::max(1, static_cast<int>(milliseconds));
+int delayMilliseconds(double delay) {
+    if (!(delay > 0)) return 0;
+    if (delay >= INT_MAX) return INT_MAX;
+    return static_cast<int>(std::ceil(delay));
 }
 
-void removeTimer() {
-    delete intervalTimer;
-    intervalTimer = nullptr;
-    timerGeneration = 0;
+template <typename Action>
+void onUiThread(Action action) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) return;
+    if (QThread::currentThread() == application->thread()) {
+        action();
+    } else {
+        QMetaObject::invokeMethod(application, action, Qt::QueuedConnection);
+    }
 }
 
 }  // namespace
 
 namespace gbackend {
 
-void startTimer(int generation, double milliseconds) {
-    if (QCoreApplication::instance() == nullptr) return;
-    const int interval = intervalMilliseconds(milliseconds);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [generation, interval] {
-            removeTimer();
+void armTimer(int generation, double deadline) {
+    onUiThread([generation, deadline] {
+        if (intervalTimer == nullptr) {
             intervalTimer = new QTimer;
-            timerGeneration = generation;
             intervalTimer->setTimerType(Qt::PreciseTimer);
-            intervalTimer->setSingleShot(interval == 0);
-            intervalTimer->setInterval(interval);
-            QObject::connect(intervalTimer, &QTimer::timeout,
-                             [generation] { gplatform::intervalTimerTicked(generation); });
-            intervalTimer->start();
-        },
-        Qt::QueuedConnection);
+            intervalTimer->setSingleShot(true);
+            QObject::connect(intervalTimer, &QTimer::timeout, [] { gplatform::intervalTimerTicked(timerGeneration); });
+        }
+        timerGeneration = generation;
+        intervalTimer->start(delayMilliseconds(deadline - gplatform::clockNow()));
+    });
 }
 
 void stopTimer(int generation) {
-    if (QCoreApplication::instance() == nullptr) return;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [generation] {
-            if (timerGeneration == generation) removeTimer();
-        },
-        Qt::QueuedConnection);
+    onUiThread([generation] {
+        if (intervalTimer != nullptr && timerGeneration == generation) intervalTimer->stop();
+    });
+}
+
+int dragDistance() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::startDragDistance() : 10;
+}
+
+void quitAfter(double milliseconds) {
+    onUiThread([milliseconds] { QTimer::singleShot(delayMilliseconds(milliseconds), [] { TerminateApp(); }); });
 }
 
 }  // namespace gbackend

@@ -3,15 +3,22 @@
 #include "gwindow-qt.h"
 
 #include "gbackend.h"
+#include "gevents.h"
 #include "gplatformstate.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -26,12 +33,91 @@ GraphicsWidget* graphicsWidget = nullptr;  // UI thread only
 std::atomic<bool> updatePending{false};
 thread_local bool onScreen = false;
 
-/// Shows the last screen update and turns mouse input into events.
+int modifierBits(Qt::KeyboardModifiers modifiers) {
+    int bits = 0;
+    if (modifiers & Qt::ShiftModifier) bits |= SHIFT_DOWN;
+    if (modifiers & Qt::ControlModifier) bits |= CTRL_DOWN;
+    if (modifiers & Qt::MetaModifier) bits |= META_DOWN;
+    if (modifiers & Qt::AltModifier) bits |= ALT_DOWN;
+    return bits;
+}
+
+int buttonCode(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return LEFT_BUTTON;
+    case Qt::MiddleButton: return MIDDLE_BUTTON;
+    case Qt::RightButton: return RIGHT_BUTTON;
+    default: return NO_BUTTON;
+    }
+}
+
+/// The button a drag holds: the lowest-numbered one down.
+int heldButton(Qt::MouseButtons buttons) {
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton, Qt::RightButton}) {
+        if (buttons & button) return buttonCode(button);
+    }
+    return NO_BUTTON;
+}
+
+/// The SpecialKey value of a key that types no character, or 0.
+int specialKey(int qtKey) {
+    static const std::pair<int, int> kKeys[] = {
+        {Qt::Key_Escape, ESCAPE_KEY},
+        {Qt::Key_Backspace, DELETE_KEY},
+        {Qt::Key_Tab, TAB_KEY},
+        {Qt::Key_Backtab, TAB_KEY},
+        {Qt::Key_Return, RETURN_KEY},
+        {Qt::Key_Clear, CLEAR_KEY},
+        {Qt::Key_Enter, ENTER_KEY},
+        {Qt::Key_Up, UP_ARROW_KEY},
+        {Qt::Key_Down, DOWN_ARROW_KEY},
+        {Qt::Key_Left, LEFT_ARROW_KEY},
+        {Qt::Key_Right, RIGHT_ARROW_KEY},
+        {Qt::Key_Help, HELP_KEY},
+        {Qt::Key_Home, HOME_KEY},
+        {Qt::Key_PageUp, PAGE_UP_KEY},
+        {Qt::Key_PageDown, PAGE_DOWN_KEY},
+        {Qt::Key_Delete, FORWARD_DELETE_KEY},
+        {Qt::Key_End, END_KEY},
+    };
+    for (const auto& entry : kKeys) {
+        if (entry.first == qtKey) return entry.second;
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F15) return F1_KEY + (qtKey - Qt::Key_F1);
+    return 0;
+}
+
+/// The character the key typed (Return types a newline), or 0.
+int typedCharacter(const QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.isEmpty()) return 0;
+    const char32_t c = text.toUcs4().value(0);
+    return c == U'\r' ? '\n' : static_cast<int>(c);
+}
+
+/// The key's value: its SpecialKey code, else the character it types, else
+/// the key's own character (lower case unless Shift is held); 0 for keys such as Shift.
+int keyValue(const QKeyEvent* event) {
+    const int special = specialKey(event->key());
+    if (special != 0) return special;
+    const int typed = typedCharacter(event);
+    if (typed >= ' ' && typed != 0x7F) return typed;
+    const int key = event->key();
+    if (key < ' ' || key > 0xFF) return 0;
+    if (key >= 'A' && key <= 'Z' && !(event->modifiers() & Qt::ShiftModifier)) return key - 'A' + 'a';
+    return key;
+}
+
+/// Shows the last screen update and turns mouse and key input into events.
 class GraphicsWidget : public QWidget {
 public:
     GraphicsWidget() {
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
+        releaseTimer.setSingleShot(true);
+        releaseTimer.setInterval(kRepeatGapMs);
+        QObject::connect(&releaseTimer, &QTimer::timeout, [this] { flushRelease(); });
     }
 
 protected:
@@ -40,21 +126,93 @@ protected:
         painter.drawImage(0, 0, screenImage);
     }
 
-    void mousePressEvent(QMouseEvent* event) override { report(gplatform::MouseAction::Pressed, event); }
+    void mousePressEvent(QMouseEvent* event) override {
+        report(gplatform::MouseAction::Pressed, event, buttonCode(event->button()));
+    }
 
-    void mouseReleaseEvent(QMouseEvent* event) override { report(gplatform::MouseAction::Released, event); }
+    // The window keeps the mouse from press to release, so drags and the
+    // release arrive even outside it.
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        report(gplatform::MouseAction::Released, event, buttonCode(event->button()));
+    }
 
     void mouseMoveEvent(QMouseEvent* event) override {
-        const bool dragging = event->buttons() != Qt::NoButton;
-        report(dragging ? gplatform::MouseAction::Dragged : gplatform::MouseAction::Moved, event);
+        const int held = heldButton(event->buttons());
+        if (held == NO_BUTTON) {
+            if (rect().contains(event->position().toPoint())) report(gplatform::MouseAction::Moved, event, NO_BUTTON);
+        } else {
+            report(gplatform::MouseAction::Dragged, event, held);
+        }
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        gplatform::KeyInput input = keyInput(true, event);
+        if (pendingRelease && pendingRelease->id == input.id &&
+            event->timestamp() - pendingReleaseTime <= kRepeatGapMs) {
+            // The window system sends a held key as release and press pairs.
+            pendingRelease.reset();
+            releaseTimer.stop();
+            input.repeat = true;
+        } else {
+            flushRelease();
+        }
+        gplatform::handleKey(input);
+    }
+
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (event->isAutoRepeat()) return;
+        flushRelease();
+        pendingRelease = keyInput(false, event);
+        pendingReleaseTime = event->timestamp();
+        releaseTimer.start();
+    }
+
+    void focusOutEvent(QFocusEvent* event) override {
+        flushRelease();
+        gplatform::releaseAllKeys();
+        QWidget::focusOutEvent(event);
+    }
+
+    // Tab is a key for the program, not a move to another widget.
+    bool focusNextPrevChild(bool) override { return false; }
+
+    void closeEvent(QCloseEvent* event) override {
+        event->accept();
+        if (event->spontaneous()) gplatform::windowClosedByUser();
     }
 
 private:
-    void report(gplatform::MouseAction action, QMouseEvent* event) {
+    void report(gplatform::MouseAction action, QMouseEvent* event, int button) {
         const QPoint at = event->position().toPoint();
-        if (!rect().contains(at)) return;
-        gplatform::handleMouse(action, at.x(), at.y());
+        gplatform::handleMouse({action, static_cast<double>(at.x()), static_cast<double>(at.y()), button,
+                                modifierBits(event->modifiers())});
     }
+
+    static gplatform::KeyInput keyInput(bool down, const QKeyEvent* event) {
+        const unsigned long long id = event->nativeScanCode() != 0
+                                          ? event->nativeScanCode()
+                                          : 0x100000000ULL + static_cast<unsigned>(event->key());
+        return {down,
+                event->isAutoRepeat(),
+                keyValue(event),
+                down ? typedCharacter(event) : 0,
+                modifierBits(event->modifiers()),
+                id};
+    }
+
+    void flushRelease() {
+        if (!pendingRelease) return;
+        const gplatform::KeyInput release = *pendingRelease;
+        pendingRelease.reset();
+        releaseTimer.stop();
+        gplatform::handleKey(release);
+    }
+
+    // A release waits this long for the press that would make it an auto-repeat.
+    static constexpr int kRepeatGapMs = 20;
+    std::optional<gplatform::KeyInput> pendingRelease;
+    unsigned long long pendingReleaseTime = 0;
+    QTimer releaseTimer;
 };
 
 bool haveApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }

@@ -33,10 +33,13 @@ FontMetrics fontMetrics(const TextSettings&) { return {0, 0, 0}; }
 int textWidth(const TextSettings&, const std::string&) { return 0; }
 
 ImageLoad loadImage(const std::string&, LoadedImage&) { return ImageLoad::NoDecoder; }
+ImageLoad readImageSize(const std::string&, int&, int&) { return ImageLoad::NoDecoder; }
 void drawImage(const LoadedImage&, long long, long long) {}
 
-void startTimer(int, double) {}
+void armTimer(int, double) {}
 void stopTimer(int) {}
+int dragDistance() { return 10; }
+void quitAfter(double) {}
 
 int pixelAt(bool, int, int) { return -1; }
 std::string shownTitle() { return std::string(); }

@@ -1,0 +1,186 @@
+// Each kind of shape, text and image drawn through GWindow against a bare
+// QPainter drawing the same thing into a QImage of the window's size, one
+// painter per shape. Prints the time per call of both and their ratio.
+#include "error.h"
+#include "gwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+int Main() { return 0; }
+
+namespace {
+
+constexpr int kWidth = 500;
+constexpr int kHeight = 300;
+constexpr int kCalls = 2000;
+constexpr int kRounds = 7;
+
+/// Position of call i: spread over the window.
+int xOf(int i) { return (i * 37) % (kWidth - 120); }
+int yOf(int i) { return (i * 23) % (kHeight - 80); }
+
+/// Nanoseconds per call, the best of several rounds.
+double timePerCall(const std::function<void(int)>& draw) {
+    double best = 1e30;
+    for (int round = 0; round < kRounds; round++) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < kCalls; i++) draw(i);
+        best = std::min(best, static_cast<double>(clock.nsecsElapsed()) / kCalls);
+    }
+    return best;
+}
+
+QImage bare(kWidth, kHeight, QImage::Format_RGB32);
+
+/// A bare painter with a one-pixel solid pen (and brush when filling), as a plain program would set it up.
+void withPainter(bool fill, const std::function<void(QPainter&)>& draw) {
+    QPainter painter(&bare);
+    painter.setPen(QPen(Qt::red, 1));
+    if (fill) painter.setBrush(Qt::red);
+    draw(painter);
+}
+
+QPolygon star(int x, int y) {
+    QPolygon p;
+    p << QPoint(x, y + 30) << QPoint(x + 100, y + 30) << QPoint(x + 20, y + 80) << QPoint(x + 50, y)
+      << QPoint(x + 80, y + 80);
+    return p;
+}
+
+Vector<GPoint> starPoints() {
+    Vector<GPoint> points;
+    for (const QPoint& p : star(0, 0)) points.add(GPoint(p.x(), p.y()));
+    return points;
+}
+
+struct Kind {
+    const char* name;
+    std::function<void(GWindow&, int)> library;
+    std::function<void(int)> peer;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    _errorsAreCatchable = true;
+    QApplication application(argc, argv);
+    QTemporaryDir folder;
+    QImage sprite(32, 32, QImage::Format_RGB32);
+    sprite.fill(Qt::blue);
+    QDir::setCurrent(folder.path());
+    const QString spritePath = QStringLiteral("sprite.png");
+    sprite.save(spritePath);
+    QApplication::processEvents();
+    GWindow* gw = nullptr;
+    std::thread([&] { gw = new GWindow(kWidth, kHeight); }).join();
+    QApplication::processEvents();
+    gw->setColor("RED");
+    const Vector<GPoint> points = starPoints();
+    const QString text = QStringLiteral("Score: 12345 lives 3");
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(14);
+    const QImage decoded(spritePath);
+    gw->setFont("SansSerif-14");
+    const std::string spriteName = spritePath.toStdString();
+
+    const Kind kinds[] = {
+        {"drawLine", [](GWindow& w, int i) { w.drawLine(xOf(i), yOf(i), xOf(i) + 100, yOf(i) + 60); },
+         [](int i) {
+             withPainter(false, [i](QPainter& p) { p.drawLine(xOf(i), yOf(i), xOf(i) + 100, yOf(i) + 60); });
+         }},
+        {"drawRect", [](GWindow& w, int i) { w.drawRect(xOf(i), yOf(i), 100, 60); },
+         [](int i) { withPainter(false, [i](QPainter& p) { p.drawRect(xOf(i), yOf(i), 100, 60); }); }},
+        {"fillRect", [](GWindow& w, int i) { w.fillRect(xOf(i), yOf(i), 100, 60); },
+         [](int i) { withPainter(true, [i](QPainter& p) { p.fillRect(xOf(i), yOf(i), 101, 61, Qt::red); }); }},
+        {"drawOval", [](GWindow& w, int i) { w.drawOval(xOf(i), yOf(i), 100, 60); },
+         [](int i) { withPainter(false, [i](QPainter& p) { p.drawEllipse(xOf(i), yOf(i), 100, 60); }); }},
+        {"fillOval", [](GWindow& w, int i) { w.fillOval(xOf(i), yOf(i), 100, 60); },
+         [](int i) { withPainter(true, [i](QPainter& p) { p.drawEllipse(xOf(i), yOf(i), 100, 60); }); }},
+        {"drawArc", [](GWindow& w, int i) { w.drawArc(xOf(i), yOf(i), 100, 60, 30, 240); },
+         [](int i) {
+             withPainter(false, [i](QPainter& p) { p.drawArc(xOf(i), yOf(i), 100, 60, 30 * 16, 240 * 16); });
+         }},
+        {"fillArc", [](GWindow& w, int i) { w.fillArc(xOf(i), yOf(i), 100, 60, 30, 240); },
+         [](int i) { withPainter(true, [i](QPainter& p) { p.drawPie(xOf(i), yOf(i), 100, 60, 30 * 16, 240 * 16); }); }},
+        {"drawPolygon", [&](GWindow& w, int i) { w.drawPolygon(points, xOf(i), yOf(i)); },
+         [](int i) { withPainter(false, [i](QPainter& p) { p.drawPolygon(star(xOf(i), yOf(i)), Qt::OddEvenFill); }); }},
+        {"fillPolygon", [&](GWindow& w, int i) { w.fillPolygon(points, xOf(i), yOf(i)); },
+         [](int i) { withPainter(true, [i](QPainter& p) { p.drawPolygon(star(xOf(i), yOf(i)), Qt::OddEvenFill); }); }},
+        {"drawString", [](GWindow& w, int i) { w.drawString("Score: 12345 lives 3", xOf(i), yOf(i) + 20); },
+         [&](int i) {
+             withPainter(false, [&, i](QPainter& p) {
+                 p.setFont(font);
+                 p.drawText(xOf(i), yOf(i) + 20, text);
+             });
+         }},
+        {"drawImage", [&](GWindow& w, int i) { w.drawImage(spriteName, xOf(i), yOf(i)); },
+         [&](int i) { withPainter(false, [&, i](QPainter& p) { p.drawImage(xOf(i), yOf(i), decoded); }); }},
+    };
+    std::printf("%-12s %12s %12s %8s\n", "shape", "GWindow ns", "QPainter ns", "ratio");
+    double worst = 0;
+    for (const Kind& kind : kinds) {
+        const double library = timePerCall([&](int i) { kind.library(*gw, i); });
+        const double peer = timePerCall(kind.peer);
+        worst = std::max(worst, library / peer);
+        std::printf("%-12s %12.0f %12.0f %8.2f\n", kind.name, library, peer, library / peer);
+    }
+    std::printf("worst ratio %.2f\n", worst);
+
+    // Image files: bounds of a large image, and a damaged file drawn again
+    // and again, against decoding the file as a plain program would.
+    QImage large(1000, 1000, QImage::Format_RGB32);
+    for (int y = 0; y < large.height(); y++) {
+        for (int x = 0; x < large.width(); x++) large.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+    }
+    large.save("large.png");
+    // A GIF that claims 5000 by 5000 pixels and holds a few bytes of them.
+    QByteArray gif("GIF89a");
+    const auto le16 = [&gif](int v) { gif.append(static_cast<char>(v & 255)).append(static_cast<char>(v >> 8)); };
+    le16(5000);
+    le16(5000);
+    gif.append("\xF7\x00\x00", 3).append(QByteArray(768, '\0')).append(',');
+    for (int v : {0, 0, 5000, 5000}) le16(v);
+    gif.append("\x00\x08", 2);
+    for (int i = 0; i < 2550; i++) gif.append(static_cast<char>(i % 255));
+    QFile damaged("damaged.gif");
+    damaged.open(QIODevice::WriteOnly);
+    damaged.write(gif);
+    damaged.close();
+    const auto msPerCall = [](int calls, const std::function<void()>& call) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < calls; i++) call();
+        return static_cast<double>(clock.nsecsElapsed()) / calls / 1e6;
+    };
+    const double bounds = msPerCall(200, [&] { gw->getImageBounds("large.png"); });
+    const double decodeLarge = msPerCall(5, [] { QImageReader("large.png").read(); });
+    std::printf("getImageBounds 1000x1000 PNG: %.3f ms, decoding it: %.2f ms, ratio %.3f\n", bounds, decodeLarge,
+                bounds / decodeLarge);
+    const double pair = msPerCall(50, [&] {
+        try {
+            gw->getImageBounds("damaged.gif");
+            gw->drawImage("damaged.gif", 0, 0);
+        } catch (const ErrorException&) {}
+    });
+    const double decodeDamaged = msPerCall(5, [] { QImageReader("damaged.gif").read(); });
+    std::printf("damaged GIF, getImageBounds + drawImage: %.3f ms, one decoding attempt: %.2f ms, ratio %.3f\n", pair,
+                decodeDamaged, pair / decodeDamaged);
+    std::fflush(stdout);
+    std::_Exit(0);
+}

@@ -1,0 +1,91 @@
+// The pixels of ovals and arc sectors, computed exactly in integers.
+#include "goval.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace gplatform {
+
+OvalSpan ovalSpan(long long width, long long height, long long row) {
+    if (width <= 0 || height <= 0 || row < 0 || row >= height) return {0, -1};
+    // Doubled coordinates from the box centre: X = 2 * column + 1 - width.
+    const long long y = 2 * row + 1 - height;
+    if (std::llabs(y) <= 1) return {0, width - 1};
+    using Wide = __int128;
+    const Wide w2 = static_cast<Wide>(width) * width;
+    const Wide h2 = static_cast<Wide>(height) * height;
+    const Wide limit = w2 * (h2 - static_cast<Wide>(y) * y);  // X * X * h2 <= limit
+    long long x = static_cast<long long>(std::sqrt(static_cast<double>(limit) / static_cast<double>(h2)));
+    while (static_cast<Wide>(x + 1) * (x + 1) * h2 <= limit) x++;
+    while (x > 0 && static_cast<Wide>(x) * x * h2 > limit) x--;
+    const long long parity = (width - 1) % 2;
+    if ((x - parity) % 2 != 0) x--;
+    if (x < parity) x = parity;  // the middle column(s) always
+    const long long left = (width - 1 - x) / 2;
+    return {left, width - 1 - left};
+}
+
+namespace {
+
+/// Cosine and sine of whole degrees, exact at the quarter turns.
+void direction(int degrees, double& x, double& y) {
+    const int d = ((degrees % 360) + 360) % 360;
+    switch (d) {
+    case 0: x = 1, y = 0; return;
+    case 90: x = 0, y = 1; return;
+    case 180: x = -1, y = 0; return;
+    case 270: x = 0, y = -1; return;
+    default: break;
+    }
+    const double radians = d * M_PI / 180;
+    x = std::cos(radians);
+    y = std::sin(radians);
+}
+
+}  // namespace
+
+ArcSector::ArcSector(long long boxWidth, long long boxHeight, int startDegrees, int sweepDegrees)
+    : width(static_cast<double>(boxWidth)), height(static_cast<double>(boxHeight)) {
+    full = sweepDegrees >= 360 || sweepDegrees <= -360;
+    empty = sweepDegrees == 0;
+    const int low = sweepDegrees >= 0 ? startDegrees : startDegrees + sweepDegrees;
+    const int extent = std::abs(sweepDegrees);
+    wide = extent > 180;
+    direction(low, startX, startY);
+    direction(low + extent, endX, endY);
+}
+
+bool ArcSector::contains(long long column, long long row) const {
+    if (full) return true;
+    if (empty) return false;
+    // The pixel's direction with the box scaled to a square, y upwards.
+    const double px = (2.0 * static_cast<double>(column) + 1 - width) * height;
+    const double py = -(2.0 * static_cast<double>(row) + 1 - height) * width;
+    if (px == 0 && py == 0) return true;
+    const double afterStart = startX * py - startY * px;  // >= 0: counter-clockwise of the start
+    const double beforeEnd = px * endY - py * endX;       // >= 0: clockwise of the end
+    if (wide) return afterStart >= 0 || beforeEnd >= 0;
+    return afterStart >= 0 && beforeEnd >= 0;
+}
+
+int sectorCuts(const ArcSector& sector, long long width, long long height, long long row, long long cuts[kMaxCuts]) {
+    int n = 0;
+    const auto addAround = [&](double column) {
+        if (!(std::fabs(column) < 1e18)) return;
+        const long long c = static_cast<long long>(std::floor(column));
+        for (long long k = c - 1; k <= c + 2; k++) cuts[n++] = k;
+    };
+    addAround((static_cast<double>(width) - 1) / 2);
+    // The pixel direction is ((2c + 1 - w) * h, -(2r + 1 - h) * w): a ray
+    // (dx, dy) crosses the row where that is a multiple of it.
+    const double py = -(2.0 * static_cast<double>(row) + 1 - static_cast<double>(height)) * static_cast<double>(width);
+    for (const auto& ray : {std::make_pair(sector.startX, sector.startY), std::make_pair(sector.endX, sector.endY)}) {
+        if (ray.second == 0 || py == 0) continue;
+        const double px = py * ray.first / ray.second;
+        addAround((px / static_cast<double>(height) + static_cast<double>(width) - 1) / 2);
+    }
+    std::sort(cuts, cuts + n);
+    return static_cast<int>(std::unique(cuts, cuts + n) - cuts);
+}
+
+}  // namespace gplatform

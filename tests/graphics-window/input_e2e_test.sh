@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Keyboard and mouse in a real X session, driven with xdotool: arrow keys, a
+# letter, Shift+letter, a held key, a drag that leaves the window, the right
+# button. Then the window manager's close: the program receives
+# WINDOW_CLOSED and ends with status 0.
+set -euo pipefail
+program=$(realpath "$1")
+wm_delete=$(realpath "$2")
+here=$(dirname "$(realpath "$0")")
+source "$here/../common/windowsession.sh"
+export INPUT_LOG="$work/input.log"
+
+expect_line() {  # expect_line PATTERN WHAT: waits for a log line matching the extended regex
+  for _ in $(seq 1 50); do
+    grep -Eq -- "$1" "$INPUT_LOG" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "$2: no line matching $1"
+}
+
+start_xvfb
+launch_window "^Input Log$" "$program" || true
+[ -n "$window" ] || { fail "no window titled Input Log"; exit "$failures"; }
+expect_line '^ready$' "start"
+xdotool windowfocus --sync "$window"
+sleep 0.3
+
+xdotool key Left Up
+expect_line "^GKeyEvent:KEY_PRESSED\('\\\\0'\) modifiers 0 key 264" "left arrow pressed"
+expect_line "^GKeyEvent:KEY_RELEASED\('\\\\0'\) modifiers 0 key 262" "up arrow released"
+xdotool key a
+expect_line "^GKeyEvent:KEY_TYPED\('a'\) modifiers 0 key 97" "letter typed"
+expect_line "^GKeyEvent:KEY_RELEASED\('a'\) modifiers 0 key 97" "letter released"
+xdotool key shift+b
+expect_line "^GKeyEvent:KEY_PRESSED\('B'\) modifiers 1 key 66" "Shift+b pressed"
+expect_line "^GKeyEvent:KEY_TYPED\('B'\) modifiers 1 key 66" "Shift+b typed"
+
+# Held for a second: the server's auto-repeat gives several presses, one release.
+xdotool keydown Right
+sleep 1.2
+xdotool keyup Right
+expect_line "^GKeyEvent:KEY_RELEASED\('\\\\0'\) modifiers 0 key 265" "right arrow released"
+presses=$(grep -Ec "^GKeyEvent:KEY_PRESSED\('\\\\0'\) modifiers 0 key 265" "$INPUT_LOG" || true)
+releases=$(grep -Ec "^GKeyEvent:KEY_RELEASED\('\\\\0'\) modifiers 0 key 265" "$INPUT_LOG" || true)
+[ "$presses" -ge 3 ] || fail "held key: $presses presses"
+[ "$releases" = 1 ] || fail "held key: $releases releases"
+
+# The content area starts at screen (0, 60). A drag from inside to far outside:
+# the release still arrives, at its place outside the window.
+xdotool mousemove 50 100 mousedown 1
+sleep 0.1
+xdotool mousemove 150 150
+sleep 0.1
+xdotool mousemove 400 500
+sleep 0.1
+xdotool mouseup 1
+expect_line '^GMouseEvent:MOUSE_PRESSED\(50, 40\) modifiers 0 button 1$' "left press"
+expect_line '^GMouseEvent:MOUSE_DRAGGED\(150, 90\) modifiers 0 button 1$' "drag inside"
+expect_line '^GMouseEvent:MOUSE_RELEASED\(400, 440\) modifiers 0 button 1$' "release outside the window"
+grep -q "MOUSE_CLICKED(400, 440)" "$INPUT_LOG" && fail "a drag counted as a click"
+
+xdotool mousemove 100 120 click 3
+expect_line '^GMouseEvent:MOUSE_PRESSED\(100, 60\) modifiers 0 button 3$' "right press"
+expect_line '^GMouseEvent:MOUSE_CLICKED\(100, 60\) modifiers 0 button 3$' "right click"
+
+"$wm_delete" "$window"
+expect_line '^GWindowEvent:WINDOW_CLOSED' "window closed event"
+status=""
+for _ in $(seq 1 50); do
+  alive "$app_pid" || break
+  sleep 0.1
+done
+if alive "$app_pid"; then
+  fail "program still runs after its window was closed"
+else
+  wait "$app_pid" && status=0 || status=$?
+  [ "$status" = 0 ] || fail "exit status $status after closing"
+  app_pid=""
+fi
+
+[ "$failures" = 0 ] || { echo "log:"; cat "$INPUT_LOG"; } >&2
+[ "$failures" = 0 ] && echo "graphics input: all checks passed"
+exit "$failures"

@@ -112,7 +112,9 @@ public:
     /// The null event: class NULL_EVENT, not valid.
     GEvent();
     virtual ~GEvent() = default;
+    /// Copies every field; events travel by value.
     GEvent(const GEvent&) = default;
+    /// Copies every field.
     GEvent& operator=(const GEvent&) = default;
     /// The EventClass code.
     int getEventClass() const;
@@ -159,7 +161,9 @@ protected:
     double y;
     /// A key event's character value.
     int key;
+    /// The ModifierMask bits held when the window system made the event.
     int modifiers;
+    /// A mouse event's MouseButton.
     int button;
 };
 

@@ -2,6 +2,7 @@
 #include "gplatformstate.h"
 
 #include "error.h"
+#include "gscriptedrun.h"
 #include "gwindowpriv.h"
 #include "queue.h"
 
@@ -75,6 +76,7 @@ void waitForEventOfClass(Typed& e, int eventClass) {
 
 template <typename Typed>
 bool nextEventOfClass(Typed& e, int eventClass) {
+    scriptPoll();
     QueueLock lock(eventQueueLock);
     while (!eventQueue.isEmpty()) {
         const GEvent next = eventQueue.dequeue();
@@ -137,8 +139,10 @@ void postEvent(GEvent e) {
 
 void waitForEvent(GEvent& e) {
     if (currentWindow != nullptr) gp.repaint(1);
+    scriptPoll();
     QueueLock lock(eventQueueLock);
     while (eventQueue.isEmpty()) {
+        if (scriptAdvance()) continue;
         waitingForQueue = true;
         lock.unlock();
         eventQueueSema.wait();
@@ -159,6 +163,7 @@ void waitForEvent(GActionEvent& e) { waitForEventOfClass(e, ACTION_EVENT); }
 void waitForEvent(GWindowEvent& e) { waitForEventOfClass(e, WINDOW_EVENT); }
 
 bool getNextEvent(GEvent& e) {
+    scriptPoll();
     QueueLock lock(eventQueueLock);
     if (eventQueue.isEmpty()) return false;
     e = eventQueue.dequeue();
@@ -189,14 +194,14 @@ void startIntervalTimer(double milliseconds, int count) {
     if (intervalTimer != 0) stopIntervalTimer();
     timerCount = count;
     intervalTimer = ++lastTimerGeneration;
-    gbackend::startTimer(intervalTimer, milliseconds);
+    if (!scriptStartTimer(intervalTimer, milliseconds)) gbackend::startTimer(intervalTimer, milliseconds);
 }
 
 void startIntervalTimer(double milliseconds) { startIntervalTimer(milliseconds, -1); }
 
 void stopIntervalTimer() {
     QueueLock lock(eventQueueLock);
-    if (intervalTimer != 0) gbackend::stopTimer(intervalTimer);
+    if (intervalTimer != 0 && !scriptStopTimer(intervalTimer)) gbackend::stopTimer(intervalTimer);
     intervalTimer = 0;
 }
 
@@ -204,6 +209,7 @@ void GPlatform::pause(double milliseconds) {
     stateTest(1);
     if (milliseconds < 0) error("Cannot call pause() with a negative value");
     gbackend::requestUpdate();
+    if (scriptPause(milliseconds)) return;
     pauseSema.waitFor(wholeMilliseconds(milliseconds));
 }
 

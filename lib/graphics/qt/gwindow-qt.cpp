@@ -3,7 +3,9 @@
 #include "gwindow-qt.h"
 
 #include "gbackend.h"
+#include "gclock.h"
 #include "gplatformstate.h"
+#include "gscriptedrun.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -78,6 +80,7 @@ void updateScreen() {
         onScreen = false;
     }
     if (graphicsWidget != nullptr) graphicsWidget->update();
+    gplatform::screenShown();
 }
 
 }  // namespace
@@ -121,12 +124,15 @@ void createWindow(int width, int height) {
 }
 
 void requestUpdate() {
-    if (updatePending.exchange(true)) return;
-    if (haveApplication()) {
-        QMetaObject::invokeMethod(qApp, updateScreen, Qt::QueuedConnection);
-    } else {
-        updatePending = false;
+    if (!updatePending.exchange(true)) {
+        if (haveApplication()) {
+            QMetaObject::invokeMethod(qApp, updateScreen, Qt::QueuedConnection);
+        } else {
+            updatePending = false;
+        }
     }
+    // On the virtual clock each update shows exactly what was drawn before it.
+    if (gplatform::clockIsVirtual()) awaitScreenUpdate();
 }
 
 void setTitle(const std::string& title) {
@@ -161,6 +167,11 @@ void setDrawingOnScreen(bool toScreen) { onScreen = toScreen; }
 
 void eraseBuffer() {
     if (!buffer.isNull()) buffer.fill(Qt::white);
+}
+
+bool saveShownImage(const std::string& path) {
+    if (graphicsWidget == nullptr || screenImage.isNull()) return false;
+    return screenImage.save(QString::fromStdString(path));
 }
 
 int pixelAt(bool screen, int x, int y) {

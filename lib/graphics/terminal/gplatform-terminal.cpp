@@ -38,6 +38,11 @@ void drawImage(const LoadedImage&, long long, long long) {}
 void startTimer(int, double) {}
 void stopTimer(int) {}
 
+bool saveShownImage(const std::string&) { return false; }
+void saveShownImageSoon(const std::string&) {}
+bool saveWindowImage(const std::string&) { return false; }
+void awaitScreenUpdate() {}
+
 int pixelAt(bool, int, int) { return -1; }
 std::string shownTitle() { return std::string(); }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using eventscript::parse;
 using eventscript::Step;
 using eventscript::StepKind;
@@ -26,6 +28,8 @@ const BadScript kBadScripts[] = {
     {"SnapshotPath", "snapshot ../up\n", "line 1: snapshot needs one name of letters, digits, '-', '_' and '.'"},
     {"SnapshotWithoutName", "\n\n snapshot\n", "line 3: snapshot needs one name of letters, digits, '-', '_' and '.'"},
 };
+
+void PrintTo(const BadScript& script, std::ostream* out) { *out << script.name; }
 
 class BadScriptTest : public ::testing::TestWithParam<BadScript> {};
 

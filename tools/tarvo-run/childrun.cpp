@@ -33,8 +33,6 @@ void setVariable(const char* name, const std::string& value) {
     const int devNull = open("/dev/null", O_RDONLY);
     if (devNull >= 0) dup2(devNull, STDIN_FILENO);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // The offscreen platform warns about every window request it ignores.
-    setenv("QT_LOGGING_RULES", "default.warning=false", 0);
     setVariable("XDG_RUNTIME_DIR", options.runtimeDir);
     unsetenv("NOCONSOLE");
     setVariable("TARVO_RUN_REPORT_FD", std::to_string(reportFd));

@@ -32,7 +32,16 @@ int terminationPipe[2] = {-1, -1};
 
 bool active() { return headless::settings().active; }
 
+QtMessageHandler terminalHandler = nullptr;
+
+// The offscreen platform warns about every window request it cannot carry out.
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+    if (terminalHandler) terminalHandler(type, context, message);
+}
+
 QStringList readInputLines(const std::string& path) {
+    if (path.empty()) return {};
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) return {};
     QString text = QString::fromUtf8(file.readAll());
@@ -83,6 +92,7 @@ void startHeadlessRun(ConsoleTextView* view) {
         inputLines = readInputLines(headless::settings().inputFile);
     }
     watchForTermination();
+    terminalHandler = qInstallMessageHandler(quietMessages);
 }
 
 bool headlessReadWillBlock() {

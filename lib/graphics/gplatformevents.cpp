@@ -85,6 +85,7 @@ bool nextEventOfClass(Typed& e, int eventClass) {
             return true;
         }
     }
+    scriptPollFoundNothing();
     return false;
 }
 
@@ -165,7 +166,10 @@ void waitForEvent(GWindowEvent& e) { waitForEventOfClass(e, WINDOW_EVENT); }
 bool getNextEvent(GEvent& e) {
     scriptPoll();
     QueueLock lock(eventQueueLock);
-    if (eventQueue.isEmpty()) return false;
+    if (eventQueue.isEmpty()) {
+        scriptPollFoundNothing();
+        return false;
+    }
     e = eventQueue.dequeue();
     return true;
 }

@@ -42,6 +42,9 @@ Script script;
 VirtualTimer timer;
 bool buttonDown = false;
 std::atomic<int> delivered{0};
+std::atomic<int> emptyPolls{0};
+// Empty polls in a row, with no wait between them, that count as a wait.
+constexpr int kPollsPerWait = 1000;
 std::atomic<int> frameCount{0};
 std::atomic<int> framesShown{0};
 
@@ -185,14 +188,22 @@ bool scriptAdvance() {
         const bool stepComing = scriptPending();
         if (!stepComing && !timer.active) return false;
         next = stepComing ? script.due : timer.due;
+        emptyPolls = 0;
         if (stepComing && timer.active && timer.due < next) next = timer.due;
     }
     advanceTo(next);
     return true;
 }
 
+void scriptPollFoundNothing() {
+    if (!virtualClock() || ++emptyPolls < kPollsPerWait) return;
+    emptyPolls = 0;
+    scriptAdvance();
+}
+
 bool scriptPause(double milliseconds) {
     if (!virtualClock()) return false;
+    emptyPolls = 0;
     advanceTo(clockNow() + milliseconds);
     return true;
 }

@@ -15,6 +15,10 @@ void scriptPoll();
 /// virtual clock, jumps to the next scripted step or timer tick and delivers
 /// it; false when nothing can come that way.
 bool scriptAdvance();
+/// A poll found no event (program thread). On the virtual clock, a program
+/// that keeps polling without ever waiting is taken to wait after a while,
+/// so that timers and scripted steps come to it.
+void scriptPollFoundNothing();
 /// pause() on the virtual clock: moves the clock on, delivering what falls
 /// due on the way; false when the pause must really sleep.
 bool scriptPause(double milliseconds);

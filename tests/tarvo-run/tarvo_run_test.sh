@@ -175,6 +175,13 @@ frames)
   [ "$(ls "$work/animation/frames" | wc -l)" = "$frames" ] || fail "frames/ does not hold $frames files"
   same_pixels "$work/animation/frames/$(printf %04d "$frames").png" "$work/animation/window.png"
   ;;
+polling)
+  # A program that polls and never waits still gets its timer ticks on the virtual clock.
+  run polling --virtual-clock --timeout 20 -- "$programs/tarvo_run_polling"
+  [ "$status" = 0 ] || fail "status $status"
+  for t in 25 50 75 100; do expect_text polling "$t tick"; done
+  expect_field polling virtual_ms 100
+  ;;
 usage)
   # tarvo-run's own mistakes: 125 with a message; a program that cannot run: 126 or 127.
   printf 'wait 10\nclik 1 2\n' >"$work/bad.events"

@@ -96,6 +96,11 @@ crash)
     read -r how code signal <<<"$row"
     echo "$how" >"$work/$how.txt"
     run "$how" --input "$work/$how.txt" -- "$programs/tarvo_run_misbehave"
+    if [ "$how" != abort ] && grep -qa __ubsan_handle "$programs/tarvo_run_misbehave"; then
+      echo "note: $how: the sanitizers report this crash themselves" >&2
+      [ "$status" != 0 ] || fail "$how: status 0 under the sanitizers"
+      continue
+    fi
     [ "$status" = "$code" ] || fail "$how: status $status, expected $code"
     expect_field "$how" status "$code"
     if [ "$(field "$how" outcome)" = exited ]; then

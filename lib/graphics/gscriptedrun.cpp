@@ -43,6 +43,7 @@ VirtualTimer timer;
 bool buttonDown = false;
 std::atomic<int> delivered{0};
 std::atomic<int> emptyPolls{0};
+double reportedClock = 0;  // guarded by scriptLock
 // Empty polls in a row, with no wait between them, that count as a wait.
 constexpr int kPollsPerWait = 1000;
 std::atomic<int> frameCount{0};
@@ -69,14 +70,16 @@ void deliverMouse(gplatform::MouseAction action, const Step& step) { gplatform::
 // Delivers one step that is not a wait.
 void deliver(const Step& step) {
     using gplatform::MouseAction;
+    // Before the window exists there is nothing to click or to picture.
+    if (!gplatform::initialized()) return;
     if (step.kind == StepKind::Snapshot) {
         const std::string file = gplatform::nextFrameName();
         const std::string path = headless::recordPath(file);
-        if (!path.empty() && gplatform::initialized()) gbackend::saveShownImageSoon(path);
+        if (path.empty()) return;
+        gbackend::saveShownImageSoon(path);
         headless::report("snapshot " + step.name + " " + file);
         return;
     }
-    if (!gplatform::initialized()) return;
     switch (step.kind) {
     case StepKind::Click:
         deliverMouse(MouseAction::Pressed, step);
@@ -153,8 +156,11 @@ void advanceTo(double target) {
         }
     }
     gplatform::advanceClockTo(target);
+    const double now = gplatform::clockNow();
+    const bool moved = now != reportedClock;
+    reportedClock = now;
     lock.unlock();
-    headless::report("clock " + std::to_string(gplatform::clockNow()));
+    if (moved) headless::report("clock " + std::to_string(now));
 }
 
 }  // namespace

@@ -62,9 +62,8 @@ std::string lastErrorLine(const ConsoleTextView* view) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (colourName(fragment.charFormat()) != errorColour) continue;
-            // The fragment may begin mid-line; the message begins at its start.
-            const QString text = fragment.text();
-            if (text.startsWith(QStringLiteral("Error: "))) found = text.section(QChar::LineSeparator, 0, 0);
+            // A fragment lies within one line; the message may start mid-line.
+            if (fragment.text().startsWith(QStringLiteral("Error: "))) found = fragment.text();
         }
     }
     return found.toStdString();

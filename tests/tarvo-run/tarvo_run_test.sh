@@ -83,7 +83,7 @@ graphics)
   run events --virtual-clock --events "$here/events.events" -- "$programs/tarvo_run_events"
   [ "$status" = 0 ] || fail "status $status"
   diff -u "$expected/events.txt" "$work/events/transcript.txt" || fail "event log differs"
-  expect_field events events 6
+  expect_field events events 9
   expect_field events virtual_ms 130
   expect_field events 'snapshots[0].name' two-clicks
   same_pixels "$work/shot.png" "$work/events/window.png"

@@ -120,6 +120,15 @@ int dragDistance();
 /// Ends the application as Quit does, after the given delay (UI thread).
 void quitAfter(double milliseconds);
 
+/// Saves the picture the window shows now (UI thread); false without a window or when writing fails.
+bool saveShownImage(const std::string& path);
+/// Saves the picture shown once the updates requested so far are done, without waiting (any thread).
+void saveShownImageSoon(const std::string& path);
+/// Brings the screen up to date and saves its picture, waiting for the result; false on failure.
+bool saveWindowImage(const std::string& path);
+/// Waits until the screen updates requested so far are shown (from a thread other than the UI thread).
+void awaitScreenUpdate();
+
 /// For tests: the buffer's pixel (or the screen's when screen is true) as packed RGB; -1 outside.
 int pixelAt(bool screen, int x, int y);
 /// For tests: the title the window shows.

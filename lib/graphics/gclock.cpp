@@ -1,10 +1,14 @@
-// The steady clock behind event times, timers and pause.
+// The clock behind event times, timers and pause: steady, or virtual in a
+// scripted run.
 #include "gclock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
+
+#include "headlessrun.h"
 
 namespace {
 
@@ -18,18 +22,34 @@ Clock::time_point startTime() {
 // Starts the clock when the library loads.
 const Clock::time_point loadTime = startTime();
 
+std::atomic<double> virtualNow{0};
+
 }  // namespace
 
 namespace gplatform {
 
-double clockNow() { return std::chrono::duration<double, std::milli>(Clock::now() - startTime()).count(); }
+double clockNow() {
+    if (clockIsVirtual()) return virtualNow.load();
+    return std::chrono::duration<double, std::milli>(Clock::now() - startTime()).count();
+}
 
 void sleepUntil(double deadline) {
     constexpr double kLongest = 1e12;  // about 30 years
     if (std::isnan(deadline)) return;
+    if (clockIsVirtual()) {
+        advanceClockTo(deadline);
+        return;
+    }
     deadline = std::min(deadline, kLongest);
     const std::chrono::duration<double, std::milli> offset(deadline);
     std::this_thread::sleep_until(startTime() + std::chrono::duration_cast<Clock::duration>(offset));
+}
+
+bool clockIsVirtual() { return headless::settings().virtualClock; }
+
+void advanceClockTo(double milliseconds) {
+    double now = virtualNow.load();
+    while (milliseconds > now && !virtualNow.compare_exchange_weak(now, milliseconds)) {}
 }
 
 }  // namespace gplatform

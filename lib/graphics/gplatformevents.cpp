@@ -3,6 +3,7 @@
 
 #include "error.h"
 #include "gclock.h"
+#include "gscriptedrun.h"
 #include "gwindowpriv.h"
 #include "queue.h"
 
@@ -65,6 +66,7 @@ void waitForEventOfClass(Typed& e, int eventClass) {
 
 template <typename Typed>
 bool nextEventOfClass(Typed& e, int eventClass) {
+    scriptPoll();
     QueueLock lock(eventQueueLock);
     while (!eventQueue.isEmpty()) {
         const GEvent next = eventQueue.dequeue();
@@ -73,6 +75,7 @@ bool nextEventOfClass(Typed& e, int eventClass) {
             return true;
         }
     }
+    scriptPollFoundNothing();
     return false;
 }
 
@@ -170,7 +173,8 @@ void intervalTimerTicked(int generation) {
         return;
     }
     timerTicks++;
-    gbackend::armTimer(generation, nextTickDeadline());
+    // On the virtual clock the scripted run schedules the ticks itself.
+    if (!clockIsVirtual()) gbackend::armTimer(generation, nextTickDeadline());
 }
 
 }  // namespace gplatform
@@ -195,8 +199,12 @@ void postEvent(GEvent e) {
 
 void waitForEvent(GEvent& e) {
     if (currentWindow != nullptr) gp.repaint(1);
+    scriptPoll();
     QueueLock lock(eventQueueLock);
-    queueFilled.wait(lock, [] { return !eventQueue.isEmpty(); });
+    while (eventQueue.isEmpty()) {
+        if (scriptAdvance()) continue;
+        queueFilled.wait(lock, [] { return !eventQueue.isEmpty(); });
+    }
     const GEvent next = eventQueue.dequeue();
     lock.unlock();
     e = next;
@@ -211,8 +219,12 @@ void waitForEvent(GActionEvent& e) { waitForEventOfClass(e, ACTION_EVENT); }
 void waitForEvent(GWindowEvent& e) { waitForEventOfClass(e, WINDOW_EVENT); }
 
 bool getNextEvent(GEvent& e) {
+    scriptPoll();
     QueueLock lock(eventQueueLock);
-    if (eventQueue.isEmpty()) return false;
+    if (eventQueue.isEmpty()) {
+        scriptPollFoundNothing();
+        return false;
+    }
     e = eventQueue.dequeue();
     return true;
 }
@@ -244,14 +256,14 @@ void startIntervalTimer(double milliseconds, int count) {
     timerStart = clockNow();
     timerInterval = milliseconds > 0 ? milliseconds : 0;
     timerTicks = 0;
-    gbackend::armTimer(intervalTimer, nextTickDeadline());
+    if (!scriptStartTimer(intervalTimer, milliseconds)) gbackend::armTimer(intervalTimer, nextTickDeadline());
 }
 
 void startIntervalTimer(double milliseconds) { startIntervalTimer(milliseconds, -1); }
 
 void stopIntervalTimer() {
     QueueLock lock(eventQueueLock);
-    if (intervalTimer != 0) gbackend::stopTimer(intervalTimer);
+    if (intervalTimer != 0 && !scriptStopTimer(intervalTimer)) gbackend::stopTimer(intervalTimer);
     intervalTimer = 0;
 }
 
@@ -259,6 +271,7 @@ void GPlatform::pause(double milliseconds) {
     stateTest(1);
     if (milliseconds < 0) error("Cannot call pause() with a negative value");
     gbackend::requestUpdate();
+    if (scriptPause(milliseconds)) return;
     sleepUntil(clockNow() + milliseconds);
 }
 

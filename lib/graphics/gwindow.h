@@ -157,6 +157,10 @@ void repaint();
 /// Updates the screen, then sleeps for the given number of milliseconds.
 void pause(double milliseconds);
 
+/// Brings the screen up to date and saves what the window shows to filename
+/// (.png, .jpg, .jpeg, .bmp or .ppm, chosen by its ending).
+void saveGraphicsImage(std::string filename);
+
 /// Waits for the next event of any kind; the screen is updated first.
 void waitForEvent(GEvent& e);
 /// Waits for the next mouse event; events of other kinds are dropped.

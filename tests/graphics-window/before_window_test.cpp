@@ -32,6 +32,7 @@ TEST(BeforeWindow, StateTestedOperationsFailUntilTheFirstWindow) {
         [] { getCurrentX(); },
         [] { getCurrentY(); },
         [] { pause(0); },
+        [] { saveGraphicsImage("shot.png"); },
         [] { gp.getWindowWidth(0); },
     };
     int index = 0;

@@ -4,6 +4,7 @@
 #include "ConsoleStdio-qt.h"
 
 #include "ConsoleTextView-qt.h"
+#include "HeadlessRun-qt.h"
 #include "gwindow.h"
 
 #include <QMetaObject>
@@ -75,6 +76,7 @@ ssize_t patched_read(void* cookie, char* buffer, size_t count) {
     repaint();
     // A prompt written without a newline must be visible while the read waits.
     std::fflush(stdout);
+    if (headlessReadWillBlock()) return 0;
     return orig_read_fn(cookie, buffer, count);
 }
 

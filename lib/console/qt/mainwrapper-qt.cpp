@@ -4,6 +4,7 @@
 #include "ConsoleStdio-qt.h"
 #include "ConsoleTextView-qt.h"
 #include "Glue-qt.h"
+#include "HeadlessRun-qt.h"
 
 #include "console.h"
 #include "gwindow.h"
@@ -95,9 +96,11 @@ void Glue::studentMain() {
     ConsoleTextView* view = gConsoleView;
     QMetaObject::invokeMethod(
         view, [view] { view->studentProgramCompleted(); }, Qt::QueuedConnection);
+    headlessProgramFinished();
 }
 
 void Glue::applicationWillTerminate() {
+    recordHeadlessRun();
     gAppTerminating = true;
     for (int fd : gPipesToClose) close(fd);
 }
@@ -141,6 +144,7 @@ void CustomApplicationMain(int argc, char** argv) {
     gConsoleView->onTerminate = [] { Glue::terminate(); };
     ConnectConsoleToStdio(gConsoleView);
     readConsoleFontFile();
+    startHeadlessRun(gConsoleView);
     QTimer::singleShot(0, [] { Glue::applicationDidFinishLaunching(); });
     application.exec();
 }

@@ -3,8 +3,10 @@
 #include "gwindow-qt.h"
 
 #include "gbackend.h"
+#include "gclock.h"
 #include "gevents.h"
 #include "gplatformstate.h"
+#include "gscriptedrun.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -236,6 +238,7 @@ void updateScreen() {
         onScreen = false;
     }
     if (graphicsWidget != nullptr) graphicsWidget->update();
+    gplatform::screenShown();
 }
 
 }  // namespace
@@ -279,12 +282,15 @@ void createWindow(int width, int height) {
 }
 
 void requestUpdate() {
-    if (updatePending.exchange(true)) return;
-    if (haveApplication()) {
-        QMetaObject::invokeMethod(qApp, updateScreen, Qt::QueuedConnection);
-    } else {
-        updatePending = false;
+    if (!updatePending.exchange(true)) {
+        if (haveApplication()) {
+            QMetaObject::invokeMethod(qApp, updateScreen, Qt::QueuedConnection);
+        } else {
+            updatePending = false;
+        }
     }
+    // On the virtual clock each update shows exactly what was drawn before it.
+    if (gplatform::clockIsVirtual()) awaitScreenUpdate();
 }
 
 void setTitle(const std::string& title) {
@@ -319,6 +325,11 @@ void setDrawingOnScreen(bool toScreen) { onScreen = toScreen; }
 
 void eraseBuffer() {
     if (!buffer.isNull()) buffer.fill(Qt::white);
+}
+
+bool saveShownImage(const std::string& path) {
+    if (graphicsWidget == nullptr || screenImage.isNull()) return false;
+    return screenImage.save(QString::fromStdString(path));
 }
 
 int pixelAt(bool screen, int x, int y) {

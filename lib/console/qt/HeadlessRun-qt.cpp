@@ -1,0 +1,140 @@
+// Console input typed from a file, the closing RETURN, and the recording of
+// the console and the window when a run under tarvo-run ends.
+#include "HeadlessRun-qt.h"
+
+#include "ConsoleRecorder-qt.h"
+#include "ConsoleTextView-qt.h"
+#include "gbackend.h"
+#include "gclock.h"
+#include "headlessrun.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QSocketNotifier>
+#include <QStringList>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <mutex>
+#include <unistd.h>
+
+namespace {
+
+std::mutex inputLock;
+QStringList inputLines;  // guarded by inputLock
+int nextLine = 0;        // guarded by inputLock
+std::atomic<int> readCount{0};
+bool recorded = false;  // UI thread only
+int terminationPipe[2] = {-1, -1};
+
+bool active() { return headless::settings().active; }
+
+QtMessageHandler terminalHandler = nullptr;
+
+// The offscreen platform warns about every window request it cannot carry out.
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+    if (terminalHandler) terminalHandler(type, context, message);
+}
+
+QStringList readInputLines(const std::string& path) {
+    if (path.empty()) return {};
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+void pressReturn(ConsoleTextView* view) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(view, &press);
+}
+
+void typeLine(ConsoleTextView* view, const QString& line) {
+    // What the program wrote before it blocked comes first, as on the screen.
+    view->drainPipes();
+    if (!line.isEmpty()) {
+        QInputMethodEvent typing;
+        typing.setCommitString(line);
+        QApplication::sendEvent(view, &typing);
+    }
+    pressReturn(view);
+}
+
+void onTerminationSignal(int) {
+    const char byte = 1;
+    if (write(terminationPipe[1], &byte, 1) < 0) return;
+}
+
+// tarvo-run ends a run that overstays with SIGTERM: record, then end.
+void watchForTermination() {
+    if (pipe(terminationPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        recordHeadlessRun();
+        std::_Exit(124);
+    });
+    std::signal(SIGTERM, onTerminationSignal);
+}
+
+}  // namespace
+
+void startHeadlessRun(ConsoleTextView* view) {
+    if (!active() || view == nullptr) return;
+    {
+        std::lock_guard<std::mutex> lock(inputLock);
+        inputLines = readInputLines(headless::settings().inputFile);
+    }
+    watchForTermination();
+    terminalHandler = qInstallMessageHandler(quietMessages);
+}
+
+bool headlessReadWillBlock() {
+    if (!active()) return false;
+    headless::report("reads " + std::to_string(++readCount));
+    QString line;
+    {
+        std::lock_guard<std::mutex> lock(inputLock);
+        if (nextLine >= inputLines.size()) return true;
+        line = inputLines.at(nextLine++);
+        headless::report("lines " + std::to_string(nextLine));
+    }
+    ConsoleTextView* view = gConsoleView;
+    QMetaObject::invokeMethod(
+        view, [view, line] { typeLine(view, line); }, Qt::QueuedConnection);
+    return false;
+}
+
+void headlessProgramFinished() {
+    if (!active()) return;
+    ConsoleTextView* view = gConsoleView;
+    // Queued behind the closing prompt, so the run has finished when it comes.
+    QMetaObject::invokeMethod(
+        view,
+        [view] {
+            recordHeadlessRun();
+            pressReturn(view);
+        },
+        Qt::QueuedConnection);
+}
+
+void recordHeadlessRun() {
+    if (!active() || recorded || gConsoleView == nullptr) return;
+    recorded = true;
+    ConsoleTextView* view = gConsoleView;
+    view->drainPipes();
+    const std::string message = lastErrorLine(view);
+    if (!message.empty()) headless::report("message " + message);
+    if (gplatform::clockIsVirtual()) headless::report("clock " + std::to_string(gplatform::clockNow()));
+    if (!headless::settings().recordDir.empty()) {
+        writeTranscripts(view, headless::recordPath("transcript.txt"), headless::recordPath("transcript.html"));
+        if (gbackend::saveShownImage(headless::recordPath("window.png"))) headless::report("window window.png");
+    }
+    headless::report("recorded");
+}

@@ -1,0 +1,31 @@
+#ifndef TARVO_TOOLS_TARVO_RUN_RESULTJSON_H
+#define TARVO_TOOLS_TARVO_RUN_RESULTJSON_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+/// How a run ended and what it did.
+struct RunResult {
+    int status = 0;  // what tarvo-run exits with
+    int signal = 0;  // the signal that ended the program, or 0
+    bool timedOut = false;
+    bool recorded = false;  // the program saved its console and window
+    std::string message;    // the last "Error: " line of the console
+    double wallMilliseconds = 0;
+    double virtualMilliseconds = -1;  // -1 on the real clock
+    long reads = 0;
+    long linesEntered = 0;
+    long events = 0;
+    long frames = 0;
+    bool window = false;
+    std::vector<std::pair<std::string, std::string>> snapshots;  // name, file
+};
+
+/// The result as a JSON object, one field a line; only wall_ms varies between identical runs.
+std::string resultJson(const RunResult& result);
+
+/// A JSON string literal for text (UTF-8 kept, control characters escaped).
+std::string jsonString(const std::string& text);
+
+#endif

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         try {
             gw.drawImage(name, 10, 10);
-            gw.drawImage(name, -5, 20, 30, 40);
+            gw.drawImage(name, GPoint(-5, 20));
         } catch (const ErrorException& e) {
             fuzzFailure("an image that opened does not draw: " + e.getMessage());
         }

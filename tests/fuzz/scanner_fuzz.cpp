@@ -84,8 +84,14 @@ void check(Kind kind, const std::string& text, const ScanSettings& settings, uns
     if (stream) scanner.setInput(*stream);
     ModelScanner model(text, settings);
     for (size_t step = 0; step <= text.size() + 1; step++) {
-        if ((lookahead >> (step % 8)) & 1) scanner.hasMoreTokens();
-        std::string got = nextOf(scanner);
+        std::string got;
+        try {
+            // A look-ahead that fails is the step's result; nothing is saved.
+            if ((lookahead >> (step % 8)) & 1) scanner.hasMoreTokens();
+            got = nextOf(scanner);
+        } catch (const ErrorException& e) {
+            got = "error: " + e.getMessage();
+        }
         std::string want = model.next();
         if (got != want) {
             fuzzFailure("stream kind " + std::to_string(int(kind)) + ", step " + std::to_string(step) + ": got \"" +

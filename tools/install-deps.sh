@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-utils xterm imagemagick
   fonts-dejavu-core
   wamerican jq time
+  clang libclang-rt-14-dev
   sound-theme-freedesktop
 )
 

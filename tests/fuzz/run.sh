@@ -7,6 +7,7 @@
 # which grows between runs; FUZZ_JOBS sets how many run at once.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+bash tools/install-deps.sh
 seconds=${1:-600}
 shift || true
 out=${FUZZ_DIR:-build-fuzz}

@@ -45,9 +45,9 @@ bool modelHex(const std::string& s, int& value) {
 
 const std::map<std::string, int>& table() {
     static const std::map<std::string, int> names = {
-        {"black", 0x000000},  {"darkgray", 0x595959}, {"gray", 0x999999},  {"lightgray", 0xBFBFBF},
-        {"white", 0xFFFFFF},  {"red", 0xFF0000},      {"yellow", 0xFFFF00}, {"green", 0x00FF00},
-        {"cyan", 0x00FFFF},   {"blue", 0x0000FF},     {"magenta", 0xFF00FF}, {"orange", 0xFFC800},
+        {"black", 0x000000}, {"darkgray", 0x595959}, {"gray", 0x999999},    {"lightgray", 0xBFBFBF},
+        {"white", 0xFFFFFF}, {"red", 0xFF0000},      {"yellow", 0xFFFF00},  {"green", 0x00FF00},
+        {"cyan", 0x00FFFF},  {"blue", 0x0000FF},     {"magenta", 0xFF00FF}, {"orange", 0xFFC800},
         {"pink", 0xFFAFAF}};
     return names;
 }

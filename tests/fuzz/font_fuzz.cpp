@@ -26,9 +26,9 @@ bool known(const std::string& family) {
 }
 
 std::string adopted(const std::string& family) {
-    static const char* const aliases[][2] = {{"System", "Arial"},          {"Serif", "Times New Roman"},
-                                             {"SansSerif", "Helvetica Neue"}, {"Monospaced", "Courier New"},
-                                             {"Dialog", "Arial"},          {"DialogInput", "Arial"}};
+    static const char* const aliases[][2] = {
+        {"System", "Arial"},           {"Serif", "Times New Roman"}, {"SansSerif", "Helvetica Neue"},
+        {"Monospaced", "Courier New"}, {"Dialog", "Arial"},          {"DialogInput", "Arial"}};
     for (const auto& alias : aliases) {
         if (equalsIgnoreCase(family, alias[0])) return alias[1];
     }
@@ -123,10 +123,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (const ErrorException& e) {
             message = e.getMessage();
         }
-        if (message != wantMessage) fuzzFailure("setFont fails with \"" + message + "\", model \"" + wantMessage + "\"");
+        if (message != wantMessage)
+            fuzzFailure("setFont fails with \"" + message + "\", model \"" + wantMessage + "\"");
         if (!(current() == want)) fuzzFailure("setFont adopts " + gw.getFont() + ", not the model's state");
         if (!known(gplatform::textFont)) return;
-        if (gw.getFont() != gplatform::textFont + (want.style & 1 ? "-Bold" : "") + (want.style & 2 ? (want.style & 1 ? "Italic" : "-Italic") : "") + "-" + integerToString(want.size)) {
+        if (gw.getFont() != gplatform::textFont + (want.style & 1 ? "-Bold" : "") +
+                                (want.style & 2 ? (want.style & 1 ? "Italic" : "-Italic") : "") + "-" +
+                                integerToString(want.size)) {
             fuzzFailure("getFont answers " + gw.getFont());
         }
         gw.getFontAscent();

@@ -44,7 +44,12 @@ private:
     size_t taken() const { return eback() != nullptr ? start + size_t(gptr() - eback()) : 0; }
 };
 
-enum class Kind { OwnedString, StringStream, TiedStream, ChunkStream };
+enum class Kind {
+    OwnedString,
+    StringStream,
+    TiedStream,
+    ChunkStream
+};
 
 void configure(TokenScanner& scanner, const ScanSettings& settings) {
     if (settings.whitespace) scanner.ignoreWhitespace();
@@ -98,9 +103,8 @@ void check(Kind kind, const std::string& text, const ScanSettings& settings, uns
                         got + "\", model \"" + want + "\"");
         }
         if (scanner.getPosition() != model.position()) {
-            fuzzFailure("stream kind " + std::to_string(int(kind)) + ", step " + std::to_string(step) +
-                        ": position " + std::to_string(scanner.getPosition()) + ", model " +
-                        std::to_string(model.position()));
+            fuzzFailure("stream kind " + std::to_string(int(kind)) + ", step " + std::to_string(step) + ": position " +
+                        std::to_string(scanner.getPosition()) + ", model " + std::to_string(model.position()));
         }
         if (want.empty()) return;
     }
@@ -124,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string op = input.take(1 + input.byte() % 3);
         if (!op.empty()) settings.operators.push_back(op);
     }
-    const unsigned pattern = input.byte() | unsigned(input.byte()) << 8 | unsigned(input.byte()) << 16 | unsigned(input.byte()) << 24;
+    const unsigned pattern =
+        input.byte() | unsigned(input.byte()) << 8 | unsigned(input.byte()) << 16 | unsigned(input.byte()) << 24;
     const unsigned lookahead = input.byte();
     const std::string text = input.rest();
     for (Kind kind : {Kind::OwnedString, Kind::StringStream, Kind::TiedStream, Kind::ChunkStream}) {

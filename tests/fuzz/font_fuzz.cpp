@@ -102,6 +102,12 @@ std::string modelSetFont(const std::string& description, TextState& state) {
     return "Unknown font " + work;
 }
 
+/// The description getFont gives for state.
+std::string described(const TextState& state) {
+    std::string suffix = std::string(state.style & 1 ? "Bold" : "") + (state.style & 2 ? "Italic" : "");
+    return state.family + (suffix.empty() ? "" : "-" + suffix) + "-" + integerToString(state.size);
+}
+
 TextState current() { return {gplatform::textFont, gplatform::textStyle, gplatform::pointSize}; }
 
 }  // namespace
@@ -127,11 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzzFailure("setFont fails with \"" + message + "\", model \"" + wantMessage + "\"");
         if (!(current() == want)) fuzzFailure("setFont adopts " + gw.getFont() + ", not the model's state");
         if (!known(gplatform::textFont)) return;
-        if (gw.getFont() != gplatform::textFont + (want.style & 1 ? "-Bold" : "") +
-                                (want.style & 2 ? (want.style & 1 ? "Italic" : "-Italic") : "") + "-" +
-                                integerToString(want.size)) {
-            fuzzFailure("getFont answers " + gw.getFont());
-        }
+        if (gw.getFont() != described(want)) fuzzFailure("getFont answers " + gw.getFont());
         gw.getFontAscent();
         gw.getFontHeight();
         gw.getStringWidth(description);

@@ -123,9 +123,9 @@ TEST_P(TokenSequence, HasMoreTokensLooksAheadWithoutConsuming) {
 
 INSTANTIATE_TEST_SUITE_P(AllSources, TokenSequence,
                          testing::Combine(testing::ValuesIn(kTokenCases), testing::ValuesIn(allSources())),
-                         [](const testing::TestParamInfo<std::tuple<TokenCase, Source>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    sourceName(std::get<1>(info.param));
+                         [](const testing::TestParamInfo<std::tuple<TokenCase, Source>>& test) {
+                             return std::string(std::get<0>(test.param).name) + "_" +
+                                    sourceName(std::get<1>(test.param));
                          });
 
 class UnterminatedString : public testing::TestWithParam<std::tuple<std::string, Source>> {};

@@ -8,7 +8,7 @@
 /// Takes a fuzz input apart: leading bytes choose settings, the rest is text.
 class FuzzInput {
 public:
-    FuzzInput(const uint8_t* data, size_t size) : data(data), size(size) {}
+    FuzzInput(const uint8_t* bytes, size_t count) : data(bytes), size(count) {}
 
     /// The next byte, or 0 once the input is used up.
     uint8_t byte() { return pos < size ? data[pos++] : 0; }

@@ -17,7 +17,7 @@ namespace {
 /// Hands the text out through a get area of 1 to 3 bytes, in a pattern the input picks.
 class ChunkBuffer : public std::streambuf {
 public:
-    ChunkBuffer(std::string source, unsigned pattern) : text(std::move(source)), pattern(pattern) {}
+    ChunkBuffer(std::string source, unsigned sizes) : text(std::move(source)), pattern(sizes) {}
 
 protected:
     int_type underflow() override {

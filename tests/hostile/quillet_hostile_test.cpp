@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <poll.h>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -39,14 +40,19 @@ void slowWriter(const std::string& path, const std::vector<std::string>& pieces,
     close(fd);
 }
 
-/// Cuts the file at path to size as soon as something has read from it.
-void truncateOnFirstRead(const std::string& path, off_t size) {
+/// Watches path for reads from now on; the returned action cuts the file to
+/// size at the first one (or after 30 s without any).
+std::function<void()> truncateOnFirstRead(const std::string& path, off_t size) {
     int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0) return;
-    inotify_add_watch(watch, path.c_str(), IN_ACCESS);
-    alignas(inotify_event) char event[sizeof(inotify_event) + 256];
-    if (read(watch, event, sizeof event) > 0) truncate(path.c_str(), size);
-    close(watch);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(inotify_add_watch(watch, path.c_str(), IN_ACCESS), 0);
+    return [watch, path, size] {
+        pollfd ready{watch, POLLIN, 0};
+        if (poll(&ready, 1, 30000) == 1) {
+            EXPECT_EQ(truncate(path.c_str(), size), 0);
+        }
+        close(watch);
+    };
 }
 
 struct Hostile {
@@ -116,7 +122,7 @@ const Hostile kHostile[] = {
          const std::string path = dir + "/quillet-data.txt";
          writeFile(path, repeated("[1,2,3]\n", kTruncatedValues));
          // The cut falls inside a value, after the comma of the next one.
-         return [path] { truncateOnFirstRead(path, off_t(kKeptValues) * 8 + 3); };
+         return truncateOnFirstRead(path, off_t(kKeptValues) * 8 + 3);
      },
      [](const ProgramResult& result, bool console) {
          // Where the reader stands when the file shrinks is a race: whole

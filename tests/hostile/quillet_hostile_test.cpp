@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <poll.h>
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -156,6 +158,9 @@ const Hostile kHostile[] = {
 
 class QuilletHostile : public ::testing::Test {
 protected:
+    // A writer whose reader has gone gets an error, not the end of the test.
+    void SetUp() override { std::signal(SIGPIPE, SIG_IGN); }
+
     ProgramResult run(const Hostile& row, bool console) {
         const std::string dir = makeTempDir();
         EXPECT_FALSE(dir.empty());

@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-utils xterm imagemagick
   fonts-dejavu-core fonts-liberation2
   wamerican jq time
+  clang libclang-rt-14-dev
   sound-theme-freedesktop
   doxygen
 )

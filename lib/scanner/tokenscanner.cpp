@@ -313,6 +313,8 @@ bool TokenScanner::scanBufferedToken(std::string& token) {
         buildToken(token, begin, first, rest, p);
     } else {
         bool endsAtTerminator = false;
+        // A comment may start wherever a token does, even with '/' a word character.
+        if (first == '/' && commentsIgnored) return false;
         if (isDigit(first) && numbersScanned) {
             p = TableRun{kDigits.has}.end(p, stop);
             if (p == stop || *p == '.' || *p == 'e' || *p == 'E') return false;
@@ -321,7 +323,7 @@ bool TokenScanner::scanBufferedToken(std::string& token) {
             p = TableRun{wordCharTable}.end(p, stop);
             if (p == stop) return false;
             endsAtTerminator = true;
-        } else if ((first == '/' && commentsIgnored) || operatorStartTable[first]) {
+        } else if (operatorStartTable[first]) {
             return false;
         }
         buildToken(token, begin, first, rest, p);

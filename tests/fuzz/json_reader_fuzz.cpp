@@ -1,5 +1,7 @@
 // libFuzzer target: quillet's reader, printer and disposal on arbitrary bytes.
+// Every value read prints to a text that reads back to the same printed text.
 #include "error.h"
+#include "fuzzinput.h"
 #include "json.h"
 #include "tokenscanner.h"
 
@@ -8,13 +10,40 @@
 #include <sstream>
 #include <string>
 
+namespace {
+
+void configure(TokenScanner& scanner) {
+    scanner.ignoreWhitespace();
+    scanner.scanNumbers();
+    scanner.scanStrings();
+}
+
+/// The printed form of the one value in text, read again.
+std::string reread(const std::string& text) {
+    std::istringstream input(text);
+    TokenScanner scanner;
+    configure(scanner);
+    scanner.setInput(input);
+    JSONElement* element = nullptr;
+    try {
+        element = parseJSON(scanner);
+    } catch (ErrorException& e) {
+        fuzzFailure("printed text does not read back: " + e.getMessage() + "\n" + text);
+    }
+    if (element == nullptr) fuzzFailure("printed text reads as nothing: " + text);
+    std::string out;
+    prettyPrintJSON(element, out);
+    disposeJSON(element);
+    return out;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     _errorsAreCatchable = true;
     std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
     TokenScanner scanner;
-    scanner.ignoreWhitespace();
-    scanner.scanNumbers();
-    scanner.scanStrings();
+    configure(scanner);
     scanner.setInput(input);
     std::string out;
     // Every value or failure consumes at least one token, so this ends; the
@@ -26,7 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             out.clear();
             prettyPrintJSON(element, out);
             disposeJSON(element);
-        } catch (ErrorException&) {}
+        } catch (ErrorException&) {
+            continue;
+        }
+        if (reread(out) != out) fuzzFailure("printing what was read back changes it:\n" + out);
     }
-    __builtin_trap();
+    fuzzFailure("more values than bytes");
 }

@@ -1,26 +1,78 @@
-// libFuzzer target: loading arbitrary bytes as a word-list file (graph or text),
-// then walking and querying what was loaded.
+// libFuzzer target: loading arbitrary bytes as a word-list file (graph or
+// text), then walking and querying what was loaded. A text list is checked
+// against the set of its lower-cased lines.
 #include "error.h"
+#include "fuzzinput.h"
 #include "lexicon.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
+#include <set>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
+
+namespace {
+
+/// A file that lives in memory only, so that no run leaves one behind.
+class MemoryFile {
+public:
+    MemoryFile() : fd(memfd_create("tarvo-lexicon-fuzz", 0)) {
+        if (fd < 0) fuzzFailure("memfd_create failed");
+    }
+    ~MemoryFile() { close(fd); }
+
+    /// Replaces the contents by [data, data + size).
+    void write(const uint8_t* data, size_t size) {
+        if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size)) fuzzFailure("writing the file");
+    }
+    /// A name that opens the file.
+    std::string path() const { return "/proc/self/fd/" + std::to_string(fd); }
+
+private:
+    int fd;
+};
+
+std::set<std::string> linesOf(const uint8_t* data, size_t size) {
+    std::set<std::string> words;
+    std::string line;
+    for (size_t i = 0; i < size; i++) {
+        if (data[i] == '\n') {
+            words.insert(line);
+            line.clear();
+        } else {
+            char ch = char(data[i]);
+            line += ch >= 'A' && ch <= 'Z' ? char(ch + 32) : ch;
+        }
+    }
+    if (!line.empty()) words.insert(line);
+    return words;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     _errorsAreCatchable = true;
-    static const std::string path = "/tmp/tarvo-lexicon-fuzz-" + std::to_string(getpid()) + ".dat";
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    static MemoryFile file;
+    file.write(data, size);
+    const bool graph = size >= 4 && std::memcmp(data, "DAWG", 4) == 0;
     Lexicon lexicon;
     try {
-        lexicon.addWordsFromFile(path);
+        lexicon.addWordsFromFile(file.path());
     } catch (ErrorException&) {
-        if (!lexicon.isEmpty()) __builtin_trap();
+        if (!graph) fuzzFailure("a text word list was refused");
+        if (!lexicon.isEmpty()) fuzzFailure("a refused graph left words behind");
+        return 0;
+    }
+    if (!graph) {
+        std::set<std::string> expected = linesOf(data, size);
+        std::set<std::string> loaded;
+        for (Lexicon::iterator it = lexicon.begin(); !(it == lexicon.end()); ++it) loaded.insert(*it);
+        if (loaded != expected || lexicon.size() != int(expected.size())) fuzzFailure("text word list differs");
+        for (const std::string& word : expected) {
+            if (!lexicon.contains(word) || !lexicon.containsPrefix(word)) fuzzFailure("word not found: " + word);
+        }
         return 0;
     }
     // A damaged graph may repeat a letter within a sibling list, so a word met

@@ -19,7 +19,8 @@ std::ostream& operator<<(std::ostream& out, const Step& step) {
     return out << testing::PrintToString(step.token) << "@" << step.position;
 }
 
-std::vector<Step> observe(Source source, const std::string& text, int options, bool withOperators) {
+std::vector<Step> observe(Source source, const std::string& text, int options, bool withOperators,
+                          const std::string& wordChars) {
     _errorsAreCatchable = true;
     SourceHolder holder(source, text);
     TokenScanner scanner;
@@ -27,7 +28,7 @@ std::vector<Step> observe(Source source, const std::string& text, int options, b
     if (options & 2) scanner.ignoreComments();
     if (options & 4) scanner.scanNumbers();
     if (options & 8) scanner.scanStrings();
-    scanner.addWordCharacters("_\xC3");
+    scanner.addWordCharacters(wordChars);
     if (withOperators) {
         for (const char* op : {"<=", "==", "...", "/=", "+e"}) scanner.addOperator(op);
     }
@@ -59,16 +60,20 @@ std::string randomText(uint32_t& seed, int length) {
 // The one-character buffer has no get area, so every read takes the plain get() route;
 // every other source must give the same tokens and positions.
 TEST(ScannerEquivalence, EverySourceMatchesCharacterByCharacterReading) {
+    // Added word characters that overlap comment, string and number starts.
+    const std::string wordCharSets[] = {"_\xC3", "/*_", "\"'.e+"};
     uint32_t seed = 12345;
     for (int round = 0; round < 150; round++) {
         std::string text = randomText(seed, 1 + round % 40);
+        const std::string& wordChars = wordCharSets[round % 3];
         for (int options = 0; options < 16; options++) {
             for (bool withOperators : {false, true}) {
-                std::vector<Step> reference = observe(Source::OneCharBuffer, text, options, withOperators);
+                std::vector<Step> reference = observe(Source::OneCharBuffer, text, options, withOperators, wordChars);
                 for (Source source : allSources()) {
-                    ASSERT_EQ(observe(source, text, options, withOperators), reference)
+                    ASSERT_EQ(observe(source, text, options, withOperators, wordChars), reference)
                         << "source " << sourceName(source) << ", options " << options << ", operators " << withOperators
-                        << ", text " << testing::PrintToString(text);
+                        << ", word characters " << testing::PrintToString(wordChars) << ", text "
+                        << testing::PrintToString(text);
                 }
             }
         }

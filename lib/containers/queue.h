@@ -1,7 +1,7 @@
 #ifndef TARVO_CONTAINERS_QUEUE_H
 #define TARVO_CONTAINERS_QUEUE_H
 
-#include "vector.h"
+#include "private/vectorclass.h"
 
 /// A first-in-first-out queue of values, kept in a growing ring buffer.
 template <typename ValueType>

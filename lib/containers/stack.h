@@ -1,7 +1,7 @@
 #ifndef TARVO_CONTAINERS_STACK_H
 #define TARVO_CONTAINERS_STACK_H
 
-#include "vector.h"
+#include "private/vectorclass.h"
 
 /// A last-in-first-out stack of values, kept in a Vector; copies are deep.
 template <typename ValueType>

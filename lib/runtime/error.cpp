@@ -12,6 +12,8 @@ ErrorException::~ErrorException() noexcept {}
 
 std::string ErrorException::getMessage() const { return message; }
 
+const char* ErrorException::what() const noexcept { return message.c_str(); }
+
 void error(std::string msg) {
     if (_errorsAreCatchable) throw ErrorException(msg);
     std::cerr << "Error: " << msg << std::endl;

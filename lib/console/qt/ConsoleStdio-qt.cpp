@@ -93,6 +93,8 @@ void ConnectConsoleToStdio(ConsoleTextView* view) {
     int errPipe[2] = {-1, -1};
     int inPipe[2] = {-1, -1};
     if (pipe(outPipe) == 0) dup2(outPipe[1], STDOUT_FILENO);
+    // As on a terminal: every complete line reaches the window at once.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     if (pipe(errPipe) == 0) dup2(errPipe[1], STDERR_FILENO);
     if (pipe(inPipe) == 0) dup2(inPipe[0], STDIN_FILENO);
     gPipesToClose[0] = inPipe[1];

@@ -20,15 +20,18 @@ int mainWrapper() {
     }
 }
 
-int reportEscapedException(std::exception_ptr escaped) {
-    std::string message = "unknown exception";
+std::string escapedExceptionLine(std::exception_ptr escaped) {
     try {
         std::rethrow_exception(escaped);
     } catch (const std::exception& ex) {
-        message = ex.what();
+        return std::string("Error: ") + ex.what();
     } catch (...) {}
+    return "Error: unknown exception";
+}
+
+int reportEscapedException(std::exception_ptr escaped) {
     std::fflush(stdout);
-    std::cerr << "Error: " << message << std::endl;
+    std::cerr << escapedExceptionLine(escaped) << std::endl;
     return 1;
 }
 

@@ -2,6 +2,7 @@
 #define TARVO_RUNTIME_STARTUP_H
 
 #include <exception>
+#include <string>
 
 /// The program body, defined by the application.
 int Main();
@@ -13,7 +14,10 @@ extern int _mainFlags;
 /// "Error: " and its message on standard error, and the result 1.
 int mainWrapper();
 
-/// Writes "Error: " and the exception's what() (or "unknown exception") to standard error; answers 1.
+/// "Error: " and the exception's what(), or "Error: unknown exception".
+std::string escapedExceptionLine(std::exception_ptr escaped);
+
+/// Writes escapedExceptionLine() to standard error; answers 1.
 int reportEscapedException(std::exception_ptr escaped);
 
 /// Runs body on the calling thread with crashes reported on standard error; an escaping

@@ -24,10 +24,9 @@ wait_for_exit() {  # wait_for_exit SECONDS: sets status to the exit status, or "
 }
 
 window_text() {  # the console's whole text, copied from the view as a user would
-  xdotool windowactivate --sync "$window" 2>/dev/null || true
-  xdotool key --window "$window" ctrl+a ctrl+c
+  xdotool key ctrl+a ctrl+c
   sleep 0.2
-  xclip -o -selection clipboard 2>/dev/null | sed 's/[[:space:]]*$//' || true
+  timeout 5 xclip -o -selection clipboard 2>/dev/null | sed 's/[[:space:]]*$//' || true
 }
 
 wait_for_text() {  # wait_for_text EXPECTED: polls the copied text until it matches
@@ -40,9 +39,9 @@ wait_for_text() {  # wait_for_text EXPECTED: polls the copied text until it matc
   fail "$row: window text '$got', expected '$1'"; return 1
 }
 
-check_bands() {  # check_bands EXPECTED: the colours of the window's lines
+check_bands() {  # check_bands EXPECTED: the colours of the window's lines (before any selection)
   local got=""
-  for _ in $(seq 1 40); do
+  for _ in $(seq 1 80); do
     import -window "$window" "$work/shot.png" 2>/dev/null && got=$(bands "$work/shot.png")
     [ "$got" = "$1" ] && return 0
     sleep 0.25
@@ -61,15 +60,15 @@ start_xvfb
 while IFS='|' read -r row message expected_status; do
   export ROW=$row
   launch_window "^Console Window$" "$program" || { fail "$row: no console window"; continue; }
+  check_bands "o o o r o"
   wait_for_text "before $row
 partial
 $message
 
 
 $prompt" || true
-  check_bands "o o o r o"
   no_qt_noise
-  xdotool key --window "$window" Return
+  xdotool key Return
   wait_for_exit 20
   [ "$status" = "$expected_status" ] || fail "$row: status $status after RETURN, expected $expected_status"
 done <<'ROWS'
@@ -81,7 +80,8 @@ int|Error: unknown exception|1
 ROWS
 
 # at() out of range: the library's own what() text, in red.
-row=at ROW=at launch_window "^Console Window$" "$program" || fail "at: no console window"
+row=at; export ROW=at; launch_window "^Console Window$" "$program" || fail "at: no console window"
+check_bands "o o o r o"
 got=""
 for _ in $(seq 1 60); do
   got=$(window_text)
@@ -97,31 +97,30 @@ Error: basic_string::at: "*"
 $prompt") ;;
   *) fail "at: window text '$got'" ;;
 esac
-check_bands "o o o r o"
-xdotool key --window "$window" Return
+xdotool key Return
 wait_for_exit 20
 [ "$status" = 1 ] || fail "at: status $status, expected 1"
 
 # Main's value is the status after RETURN; Quit still ends with 0.
-row=status ROW=status launch_window "^Console Window$" "$program" || fail "status: no console window"
+row=status; export ROW=status; launch_window "^Console Window$" "$program" || fail "status: no console window"
 wait_for_text "before status
 partial
 
 $prompt" || true
-xdotool key --window "$window" Return
+xdotool key Return
 wait_for_exit 20
 [ "$status" = 3 ] || fail "status: RETURN gave $status, expected 3"
-row=status ROW=status launch_window "^Console Window$" "$program" || fail "status: no console window"
+row=status; export ROW=status; launch_window "^Console Window$" "$program" || fail "status: no console window"
 wait_for_text "before status
 partial
 
 $prompt" || true
-xdotool key --window "$window" ctrl+q
+xdotool key ctrl+q
 wait_for_exit 20
 [ "$status" = 0 ] || fail "status: Quit gave $status, expected 0"
 
 # The drawing made just before Main returns reaches the screen.
-row=draw ROW=draw launch_window "^Console Window$" "$program" || fail "draw: no console window"
+row=draw; export ROW=draw; launch_window "^Console Window$" "$program" || fail "draw: no console window"
 wait_for_text "before draw
 partial
 
@@ -136,7 +135,7 @@ for _ in $(seq 1 40); do
 done
 [ "$colour" = FF0000 ] || fail "draw: the graphics window shows $colour where the red rectangle is"
 no_qt_noise
-xdotool key --window "$window" Return
+xdotool key Return
 wait_for_exit 20
 [ "$status" = 0 ] || fail "draw: status $status"
 

@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -26,19 +27,25 @@ void reportInWindow(int signal, const char* message, size_t length) {
     if (write(crashPipe[1], &signal, sizeof signal) < 0) return;
 }
 
+// On the UI thread: the line on a line of its own after all the output, then the prompt.
+void showFailure(ConsoleTextView* view, const QString& line, int status) {
+    view->drainPipes();
+    const int length = view->textLength();
+    QString text = line;
+    if (length > 0 && view->document()->characterAt(length - 1) != QChar::ParagraphSeparator) text.prepend('\n');
+    if (!text.endsWith('\n')) text.append('\n');
+    view->appendString(text, view->errorStyle());
+    view->appendString(QStringLiteral("\n\n[Program finished -- Hit RETURN to exit] "), view->outputStyle());
+    Glue::programFinished(status);
+}
+
 void showCrash(ConsoleTextView* view) {
     int signal = 0;
     if (read(crashPipe[0], &signal, sizeof signal) != sizeof signal) return;
     try {
         repaint();
     } catch (...) {}
-    view->drainPipes();
-    const int length = view->textLength();
-    QString text = QString::fromUtf8(crashMessage);
-    if (length > 0 && view->document()->characterAt(length - 1) != QChar::ParagraphSeparator) text.prepend('\n');
-    view->appendString(text, view->errorStyle());
-    view->appendString(QStringLiteral("\n\n[Program finished -- Hit RETURN to exit] "), view->outputStyle());
-    Glue::programFinished(128 + signal);
+    showFailure(view, QString::fromUtf8(crashMessage), 128 + signal);
 }
 
 }  // namespace
@@ -53,6 +60,14 @@ void showCrashesInConsole(ConsoleTextView* view, int terminalFd) {
     reportCrashesOnTerminal();
     useAlternateSignalStack();
     installCrashHandlers(terminalFd, reportInWindow);
+}
+
+void finishWithFailure(const std::string& line, int status) {
+    std::fflush(stdout);
+    ConsoleTextView* view = gConsoleView;
+    const QString text = QString::fromStdString(line);
+    QMetaObject::invokeMethod(
+        view, [view, text, status] { showFailure(view, text, status); }, Qt::QueuedConnection);
 }
 
 bool programCrashed() { return crashed; }

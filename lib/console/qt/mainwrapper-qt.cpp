@@ -105,8 +105,11 @@ void Glue::studentMain() {
     try {
         repaint();
     } catch (...) {}
-    if (escaped) status = reportEscapedException(escaped);
     if (programCrashed()) return;
+    if (escaped) {
+        finishWithFailure(escapedExceptionLine(escaped), 1);
+        return;
+    }
     std::fputs("\n\n[Program finished -- Hit RETURN to exit] ", stdout);
     std::fflush(stdout);
     QMetaObject::invokeMethod(

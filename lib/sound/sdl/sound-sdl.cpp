@@ -39,20 +39,6 @@ void silenceAlsa() {
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignoreAlsaMessage);
 }
 
-// Whether any output device opens at all, in the most common format.
-bool someDeviceOpens() {
-    SDL_AudioSpec wanted{};
-    wanted.freq = 44100;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
-    wanted.samples = 1024;
-    SDL_AudioSpec obtained{};
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device == 0) return false;
-    SDL_CloseAudioDevice(device);
-    return true;
-}
-
 }  // namespace
 
 bool soundSystemPresent() { return SDL_GetNumAudioDrivers() > 0; }
@@ -130,7 +116,8 @@ int SoundStream::prepare() {
     SDL_AudioSpec obtained{};
     impl->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (impl->device != 0) return 0;
-    return someDeviceOpens() ? -1 : kNoAudioDevice;
+    // A driver that lists no output device has nothing to open for any file.
+    return SDL_GetNumAudioDevices(0) <= 0 ? kNoAudioDevice : -1;
 }
 
 void SoundStream::playToEnd() {

@@ -2,6 +2,8 @@
 #define TARVO_CONTAINERS_VECTOR_H
 
 #include "private/vectorclass.h"
+
+// The traversal words come last, once every header above has been read.
 #include "private/foreachpriv.h"
 
 #endif

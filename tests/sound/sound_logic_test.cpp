@@ -2,8 +2,8 @@
 
 #include "error.h"
 #include "fakesoundplatform.h"
-#include "soundbackend.h"
 #include "sound.h"
+#include "soundbackend.h"
 #include "soundfiles.h"
 
 namespace {
@@ -83,7 +83,10 @@ TEST_F(SoundLogicTest, EachFailingStepReportsItsMessageAndClosesWhatItOpened) {
         {"tone.wav", -43, 0, "Not a sound file: tone.wav. error: -43", {"open Sounds/tone.wav"}},
         {"sub/tone.wav", 2, 0, "Not a sound file: sub/tone.wav. error: 2", {"open Sounds/sub/tone.wav"}},
         {"tone.wav", 0, -1, "Not a wave file: tone.wav", {"open Sounds/tone.wav", "prepare", "close"}},
-        {"tone.wav", 0, kNoAudioDevice, "Cannot play sound tone.wav: no audio device is available",
+        {"tone.wav",
+         0,
+         kNoAudioDevice,
+         "Cannot play sound tone.wav: no audio device is available",
          {"open Sounds/tone.wav", "prepare", "close"}},
     };
     for (const auto& c : cases) {

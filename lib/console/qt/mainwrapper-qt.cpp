@@ -20,10 +20,10 @@
 #include <atomic>
 #include <climits>
 #include <csignal>
-#include <exception>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <pwd.h>
 #include <string>

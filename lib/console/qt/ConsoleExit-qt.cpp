@@ -50,8 +50,12 @@ void handExitsToThisThread(QObject* receiver, void (*prepare)()) {
 extern "C" void exit(int status) noexcept {
     QObject* receiver = uiReceiver;
     if (receiver == nullptr) libraryExit(status);
+    // On the UI thread, an exit called from an exit handler goes on as the C library's does.
+    if (pthread_equal(pthread_self(), uiThread)) {
+        exiting = true;
+        exitOnUiThread(status);
+    }
     if (exiting.exchange(true)) waitForever();
-    if (pthread_equal(pthread_self(), uiThread)) exitOnUiThread(status);
     QMetaObject::invokeMethod(
         receiver, [status] { exitOnUiThread(status); }, Qt::QueuedConnection);
     // A UI thread that cannot take the request in time: end without the handlers.

@@ -145,7 +145,9 @@ wait_for_exit 20
 for case in "exit 4" "exit-thread 3"; do
   set -- $case
   row=$1
-  (cd / && ROW=$1 exec "$program" >"$work/terminal.out" 2>"$work/terminal.err") &
+  # exit() runs the exit handlers, so a sanitizer build checks for leaks.
+  (cd / && ROW=$1 LSAN_OPTIONS="suppressions=$here/toolkit-leaks.supp:print_suppressions=0" \
+    exec "$program" >"$work/terminal.out" 2>"$work/terminal.err") &
   app_pid=$!
   wait_for_exit 30
   [ "$status" = "$2" ] || fail "$row: status $status, expected $2"

@@ -53,11 +53,12 @@ void installIntercepts() {
     std::setvbuf(err, nullptr, _IONBF, 0);
     stdin = in;
     stderr = err;
-    static __gnu_cxx::stdio_sync_filebuf<char> inBuffer(in);
-    static __gnu_cxx::stdio_sync_filebuf<char> errBuffer(err);
-    std::cin.rdbuf(&inBuffer);
-    std::cerr.rdbuf(&errBuffer);
-    std::clog.rdbuf(&errBuffer);
+    // Never destroyed: the standard streams flush through them at exit.
+    static auto* inBuffer = new __gnu_cxx::stdio_sync_filebuf<char>(in);
+    static auto* errBuffer = new __gnu_cxx::stdio_sync_filebuf<char>(err);
+    std::cin.rdbuf(inBuffer);
+    std::cerr.rdbuf(errBuffer);
+    std::clog.rdbuf(errBuffer);
 }
 
 }  // namespace

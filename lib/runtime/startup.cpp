@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <iostream>
 #include <unistd.h>
 
@@ -40,6 +41,8 @@ int runInTerminal(int (*body)()) {
     useAlternateSignalStack();
     try {
         return body();
+    } catch (abi::__forced_unwind&) {
+        throw;  // the thread is being cancelled
     } catch (...) {
         return reportEscapedException(std::current_exception());
     }

@@ -24,6 +24,7 @@ wait_for_exit() {  # wait_for_exit SECONDS: sets status to the exit status, or "
 }
 
 window_text() {  # the console's whole text, copied from the view as a user would
+  xdotool mousemove --window "$window" 300 200 click 1
   xdotool key ctrl+a ctrl+c
   sleep 0.2
   timeout 5 xclip -o -selection clipboard 2>/dev/null | sed 's/[[:space:]]*$//' || true
@@ -118,6 +119,14 @@ $prompt" || true
 xdotool key ctrl+q
 wait_for_exit 20
 [ "$status" = 0 ] || fail "status: Quit gave $status, expected 0"
+
+# A complete line reaches the window at once, as on a terminal.
+row=wait; export ROW=wait; launch_window "^Console Window$" "$program" || fail "wait: no console window"
+wait_for_text "before wait
+working" || true
+xdotool key ctrl+q
+wait_for_exit 20
+[ "$status" = 0 ] || fail "wait: Quit gave $status, expected 0"
 
 # The drawing made just before Main returns reaches the screen.
 row=draw; export ROW=draw; launch_window "^Console Window$" "$program" || fail "draw: no console window"

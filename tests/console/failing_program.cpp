@@ -36,6 +36,11 @@ int Main() {
     const std::string row = chosen ? chosen : "";
     std::cout << "before " << row << std::endl;
     if (row == "exit-thread") return printUntilExitFromAnotherThread();
+    if (row == "wait") {
+        std::cout << "working\n";  // a complete line shows without a flush
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+        return 0;
+    }
     std::cout << "partial";
     if (row == "divide") return divide(7, 0);
     if (row == "null") writeThroughNull();

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cxxabi.h>
 #include <exception>
 #include <fstream>
 #include <pwd.h>
@@ -98,6 +99,8 @@ void Glue::studentMain() {
     std::exception_ptr escaped;
     try {
         status = mainWrapper();
+    } catch (abi::__forced_unwind&) {
+        throw;  // the thread is being cancelled
     } catch (...) {
         escaped = std::current_exception();
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +17,9 @@ constexpr size_t kAlternateStackSize = 64 * 1024;
 int terminalFd = STDERR_FILENO;
 std::atomic<CrashReporter> windowReporter{nullptr};
 thread_local bool crashEndsProcess = false;
+// Threads start with the name of the thread that made them; a toolkit's own
+// threads carry names of their own.
+char programThreadName[17];
 
 // The calling thread's stack, to tell a stack overflow from other bad accesses.
 thread_local uintptr_t stackLow = 0;
@@ -126,12 +130,18 @@ void writeHeldStandardOutput() {
 #endif
 }
 
+bool onAProgramThread() {
+    char name[17] = {};
+    if (crashEndsProcess || prctl(PR_GET_NAME, name) != 0) return false;
+    return std::strncmp(name, programThreadName, sizeof name) == 0;
+}
+
 void onFatalSignal(int signal, siginfo_t* info, void*) {
     char message[kCrashMessageSize];
     const size_t length = formatCrashMessage(message, sizeof message, signal, info);
     writeHeldStandardOutput();
     CrashReporter reporter = windowReporter.load();
-    if (reporter != nullptr && !crashEndsProcess) {
+    if (reporter != nullptr && onAProgramThread()) {
         reporter(signal, message, length);
         while (true) pause();
     }
@@ -155,6 +165,7 @@ size_t formatCrashMessage(char* buffer, size_t size, int signal, const siginfo_t
 
 void installCrashHandlers(int fd, CrashReporter reporter) {
     terminalFd = fd;
+    if (prctl(PR_GET_NAME, programThreadName) != 0) programThreadName[0] = '\0';
     windowReporter = reporter;
     struct sigaction action {};
     action.sa_sigaction = onFatalSignal;

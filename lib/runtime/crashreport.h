@@ -17,9 +17,10 @@ size_t formatCrashMessage(char* buffer, size_t size, int signal, const siginfo_t
 /// Shows a crash somewhere other than the terminal; runs inside the signal handler.
 using CrashReporter = void (*)(int signal, const char* message, size_t length);
 
-/// Installs the crash handler. A crash on a thread that reports to the terminal (and on
-/// every thread when reporter is null) writes the line to terminalFd and ends the process
-/// with the same signal; on any other thread reporter shows it and that thread stops for good.
+/// Installs the crash handler. A crash on a program thread (one that carries the calling
+/// thread's name and does not report to the terminal) goes to reporter, and that thread
+/// stops for good; any other crash, and every crash when reporter is null, writes the line
+/// to terminalFd and ends the process with the same signal.
 void installCrashHandlers(int terminalFd, CrashReporter reporter);
 
 /// Gives the calling thread its own stack for the crash handler, so a stack overflow is reported too.

@@ -55,6 +55,10 @@ no_qt_noise() {
 }
 
 start_xvfb
+# One client stays connected throughout, so the server never resets (and
+# refuses connections) between the programs below.
+xprop -root -spy >/dev/null 2>&1 &
+keeper_pid=$!
 
 # row | the red line | status after RETURN. Each program prints "before ROW",
 # then "partial" without a newline, then goes wrong.
@@ -78,6 +82,7 @@ null|Error: the program crashed: invalid memory access at 0x0|139
 abort|Error: the program crashed: abort|134
 runtime|Error: my own failure|1
 int|Error: unknown exception|1
+thread-divide|Error: the program crashed: division by zero|136
 ROWS
 
 # at() out of range: the library's own what() text, in red.
@@ -173,6 +178,7 @@ wait_for_exit 30
 grep -qx "Error: the program crashed: invalid memory access at 0x0" "$work/terminal.err" ||
   fail "ui-crash: terminal errors '$(cat "$work/terminal.err")'"
 
+kill "$keeper_pid" 2>/dev/null || true
 stop_xvfb
 
 # The terminal run: the same lines on standard error, the same statuses.

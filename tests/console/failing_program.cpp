@@ -11,6 +11,8 @@
 
 namespace {
 
+volatile int quotient;
+
 // The faults themselves, kept from the sanitizers, which would report them first.
 __attribute__((no_sanitize("undefined"))) int divide(volatile int a, volatile int b) { return a / b; }
 
@@ -43,6 +45,7 @@ int Main() {
     }
     std::cout << "partial";
     if (row == "divide") return divide(7, 0);
+    if (row == "thread-divide") std::thread([] { quotient = divide(7, 0); }).join();
     if (row == "null") writeThroughNull();
     if (row == "abort") std::abort();
     if (row == "at") return std::string("abc").at(5);

@@ -139,12 +139,16 @@ bool onAProgramThread() {
 void onFatalSignal(int signal, siginfo_t* info, void*) {
     char message[kCrashMessageSize];
     const size_t length = formatCrashMessage(message, sizeof message, signal, info);
-    writeHeldStandardOutput();
     CrashReporter reporter = windowReporter.load();
-    if (reporter != nullptr && onAProgramThread()) {
+    if (reporter == nullptr) {
+        writeHeldStandardOutput();
+    } else if (onAProgramThread()) {
+        writeHeldStandardOutput();
         reporter(signal, message, length);
         while (true) pause();
     }
+    // The terminal run, or a crash the window cannot show (its output is left
+    // alone: the window may never read it again).
     writeAll(terminalFd, message, length);
     // Delivered again once the handler returns, now with the default action.
     struct sigaction fallback {};

@@ -51,14 +51,17 @@ void showCrash(ConsoleTextView* view) {
 }  // namespace
 
 void showCrashesInConsole(ConsoleTextView* view, int terminalFd) {
-    if (pipe(crashPipe) != 0) return;
+    reportCrashesOnTerminal();
+    useAlternateSignalStack();
+    if (pipe(crashPipe) != 0) {
+        installCrashHandlers(terminalFd, nullptr);
+        return;
+    }
     auto* notifier = new QSocketNotifier(crashPipe[0], QSocketNotifier::Read, view);
     QObject::connect(notifier, &QSocketNotifier::activated, view, [view, notifier] {
         notifier->setEnabled(false);
         showCrash(view);
     });
-    reportCrashesOnTerminal();
-    useAlternateSignalStack();
     installCrashHandlers(terminalFd, reportInWindow);
 }
 

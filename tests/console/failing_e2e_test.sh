@@ -83,6 +83,7 @@ abort|Error: the program crashed: abort|134
 runtime|Error: my own failure|1
 int|Error: unknown exception|1
 thread-divide|Error: the program crashed: division by zero|136
+recurse|Error: the program crashed: stack overflow (calls nested too deeply)|139
 ROWS
 
 # at() out of range: the library's own what() text, in red.
@@ -193,6 +194,7 @@ done <<'ROWS'
 divide|Error: the program crashed: division by zero|136
 null|Error: the program crashed: invalid memory access at 0x0|139
 abort|Error: the program crashed: abort|134
+recurse|Error: the program crashed: stack overflow (calls nested too deeply)|139
 runtime|Error: my own failure|1
 int|Error: unknown exception|1
 status||3

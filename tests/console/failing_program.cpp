@@ -21,6 +21,14 @@ __attribute__((no_sanitize("undefined"))) void writeThroughNull() {
     *nowhere = 1;
 }
 
+volatile bool forever = true;
+
+__attribute__((no_sanitize("address", "undefined"))) int recurseForever(int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    return forever ? recurseForever(depth + 1) + frame[0] : 0;
+}
+
 __attribute__((no_sanitize("undefined"))) void crashWhilePainting(GWindow&) { writeThroughNull(); }
 
 int printUntilExitFromAnotherThread() {
@@ -47,6 +55,7 @@ int Main() {
     if (row == "divide") return divide(7, 0);
     if (row == "thread-divide") std::thread([] { quotient = divide(7, 0); }).join();
     if (row == "null") writeThroughNull();
+    if (row == "recurse") return recurseForever(0);
     if (row == "abort") std::abort();
     if (row == "at") return std::string("abc").at(5);
     if (row == "runtime") throw std::runtime_error("my own failure");

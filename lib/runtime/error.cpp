@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 bool _errorsAreCatchable = false;
 
-ErrorException::ErrorException(std::string message) : message(std::move(message)) {}
+ErrorException::ErrorException(std::string text) : message(std::move(text)) {}
 
 ErrorException::~ErrorException() noexcept {}
 

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
   libsdl2-dev libsndfile1-dev
-  xvfb xdotool x11-utils xterm imagemagick
+  xvfb xdotool xclip x11-utils xterm imagemagick
   fonts-dejavu-core fonts-liberation2
   wamerican jq time
   clang libclang-rt-14-dev

@@ -4,7 +4,7 @@
 /// \file
 /// Queue, a first-in-first-out collection.
 
-#include "vector.h"
+#include "private/vectorclass.h"
 
 /// A first-in-first-out queue of values, kept in a growing ring buffer.
 template <typename ValueType>

@@ -4,7 +4,7 @@
 /// \file
 /// Stack, a last-in-first-out collection.
 
-#include "vector.h"
+#include "private/vectorclass.h"
 
 /// A last-in-first-out stack of values, kept in a Vector; copies are deep.
 template <typename ValueType>

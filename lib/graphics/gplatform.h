@@ -5,7 +5,7 @@
 
 #include "gevents.h"
 #include "gtypes.h"
-#include "vector.h"
+#include "private/vectorclass.h"
 
 class GPainter;
 

@@ -4,7 +4,7 @@
 
 #include "error.h"
 #include "gwindowpriv.h"
-#include "vector.h"
+#include "private/vectorclass.h"
 
 #include <map>
 

@@ -8,7 +8,7 @@
 
 #include "gevents.h"
 #include "gtypes.h"
-#include "vector.h"
+#include "private/vectorclass.h"
 
 /// The graphics window. There is one window per process: every GWindow
 /// made after the first shares it. Drawing goes into an off-screen buffer

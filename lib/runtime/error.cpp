@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 bool _errorsAreCatchable = false;
 
@@ -11,6 +12,8 @@ ErrorException::ErrorException(std::string text) : message(std::move(text)) {}
 ErrorException::~ErrorException() noexcept {}
 
 std::string ErrorException::getMessage() const { return message; }
+
+const char* ErrorException::what() const noexcept { return message.c_str(); }
 
 void error(std::string msg) {
     if (_errorsAreCatchable) throw ErrorException(msg);

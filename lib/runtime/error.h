@@ -15,6 +15,8 @@ public:
     virtual ~ErrorException() noexcept;
     /// A copy of the message the exception was built with.
     virtual std::string getMessage() const;
+    /// The message, as getMessage() gives it.
+    const char* what() const noexcept override;
 
 private:
     std::string message;

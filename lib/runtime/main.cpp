@@ -6,11 +6,8 @@
 #include <cstdlib>
 
 void startupMain(int argc, char** argv) {
-    if (std::getenv("NOCONSOLE") != nullptr) {
-        Main();
-    } else {
-        CustomApplicationMain(argc, argv);
-    }
+    if (std::getenv("NOCONSOLE") != nullptr) std::exit(runInTerminal(Main));
+    CustomApplicationMain(argc, argv);
     std::exit(0);
 }
 

@@ -11,11 +11,18 @@ namespace {
 bool soundsOn = true;
 bool initialized = false;
 
-void initializeSoundSystem() {
+// Answers false when there is no audio device; the next call tries again.
+bool initializeSoundSystem() {
     if (!soundSystemPresent()) error("You must have QuickTime to play sounds");
     int err = startSoundSystem();
+    if (err == kNoAudioDevice) return false;
     if (err != 0) error("Unable to initialize movie toolbox. error: " + integerToString(err));
     initialized = true;
+    return true;
+}
+
+[[noreturn]] void reportNoDevice(const std::string& name) {
+    error("Cannot play sound " + name + ": no audio device is available");
 }
 
 bool fileExists(const std::string& path) {
@@ -27,16 +34,19 @@ bool fileExists(const std::string& path) {
 
 void playNamedSound(std::string name) {
     if (!soundsOn) return;
-    if (!initialized) initializeSoundSystem();
+    const bool haveDevice = initialized || initializeSoundSystem();
     std::string path = "Sounds/" + name;
     if (!fileExists(path)) {
         error("Cannot find sound named " + name + ".  Make sure that it exists and is in the Sounds folder.");
     }
+    if (!haveDevice) reportNoDevice(name);
     SoundStream sound;
     int err = sound.open(path);
     if (err != 0) error("Not a sound file: " + name + ". error: " + integerToString(err));
-    if (!sound.prepare()) {
+    const int prepared = sound.prepare();
+    if (prepared != 0) {
         sound.close();
+        if (prepared == kNoAudioDevice) reportNoDevice(name);
         error("Not a wave file: " + name);
     }
     sound.playToEnd();

@@ -190,3 +190,44 @@ TEST(Vector, get_returns_a_copy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VectorTraversal, range_for_visits_elements_in_order_and_can_change_them) {
+    Vector<int> v = vectorOf({4, 5, 6});
+    std::string seen;
+    for (int x : v) seen += std::to_string(x);
+    EXPECT_EQ(seen, "456");
+    for (int& x : v) x *= 10;
+    EXPECT_EQ(contents(v), "40,50,60");
+
+    const Vector<int>& readOnly = v;
+    int sum = 0;
+    for (const int& x : readOnly) sum += x;
+    EXPECT_EQ(sum, 150);
+}
+
+TEST(VectorTraversal, range_for_over_empty_and_emptied_vectors_visits_nothing) {
+    Vector<int> zeroSized(0, 1);
+    Vector<int> emptied = filled(150);
+    emptied.clear();
+    for (const Vector<int>* v : {&zeroSized, &emptied}) {
+        for (int x : *v) ADD_FAILURE() << "visited " << x;
+    }
+}
+
+TEST(VectorTraversal, foreach_walks_a_copy_with_break_and_continue) {
+    Vector<std::string> words;
+    for (const char* w : {"one", "two", "three", "four"}) words.add(w);
+    std::string seen;
+    foreach (std::string w in words) {
+        words.add("added");  // the traversal works on its own copy
+        if (w == "two") continue;
+        if (w == "four") break;
+        seen += w + " ";
+    }
+    EXPECT_EQ(seen, "one three ");
+    EXPECT_EQ(words.size(), 8);
+}
+
+}  // namespace

@@ -91,8 +91,10 @@ wordladder)
   grep -q 'Both must be words of the list\.' <<<"$out" || fail "wordladder with a non-word: $out"
   grep -q 'Both words must have the same length\.' <<<"$out" || fail "wordladder with lengths: $out"
   # Without its word list it says how to make one.
-  out=$(cd "$work" && "$dir/lexicon/wordladder")
+  status=0
+  out=$(cd "$work" && "$dir/lexicon/wordladder") || status=$?
   grep -q 'The word list words.dat is missing' <<<"$out" || fail "wordladder without words.dat: $out"
+  [ "$status" = 1 ] || fail "wordladder without words.dat exited with $status"
   ;;
 player)
   # SDL's disk driver writes what would have been heard into a file.

@@ -13,7 +13,9 @@ TEST(ErrorTest, catchableErrorThrowsTheMessage) {
         FAIL() << "error returned";
     } catch (ErrorException& ex) {
         EXPECT_EQ(ex.getMessage(), "get: index out of range");
-        EXPECT_NE(std::string(ex.what()), "get: index out of range");
+        EXPECT_STREQ(ex.what(), "get: index out of range");
+        const std::exception& base = ex;
+        EXPECT_STREQ(base.what(), "get: index out of range");
         ErrorException copy = ex;
         EXPECT_EQ(copy.getMessage(), ex.getMessage());
     }

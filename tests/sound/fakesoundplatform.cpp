@@ -33,7 +33,7 @@ int SoundStream::open(const std::string& path) {
     return 0;
 }
 
-bool SoundStream::prepare() {
+int SoundStream::prepare() {
     fakeSound.calls.push_back("prepare");
     return fakeSound.prepareResult;
 }

@@ -9,7 +9,7 @@ struct FakeSoundPlatform {
     bool present = true;
     int startResult = 0;
     int openResult = 0;
-    bool prepareResult = true;
+    int prepareResult = 0;
     std::vector<std::string> calls;
     int openStreams = 0;
     int startsThatWorked = 0;

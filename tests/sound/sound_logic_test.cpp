@@ -4,6 +4,7 @@
 #include "error.h"
 #include "fakesoundplatform.h"
 #include "sound.h"
+#include "soundbackend.h"
 #include "soundfiles.h"
 
 namespace {
@@ -47,6 +48,14 @@ TEST_F(SoundLogicTest, SetUpRunsOnFirstUseAndIsRetriedUntilItWorks) {
     EXPECT_EQ(errorFrom("tone.wav"), "Unable to initialize movie toolbox. error: -108");
     EXPECT_EQ(fakeSound.calls, (Calls{"present", "start"}));
 
+    // No device: the file is still looked for first, and set-up is tried again next time.
+    fakeSound = FakeSoundPlatform();
+    fakeSound.startResult = kNoAudioDevice;
+    EXPECT_EQ(errorFrom("missing.wav"),
+              "Cannot find sound named missing.wav.  Make sure that it exists and is in the Sounds folder.");
+    EXPECT_EQ(errorFrom("tone.wav"), "Cannot play sound tone.wav: no audio device is available");
+    EXPECT_EQ(fakeSound.calls, (Calls{"present", "start", "present", "start"}));
+
     fakeSound = FakeSoundPlatform();
     playNamedSound("tone.wav");
     playNamedSound("tone.wav");
@@ -61,15 +70,20 @@ TEST_F(SoundLogicTest, EachFailingStepReportsItsMessageAndClosesWhatItOpened) {
     const struct {
         const char* name;
         int openResult;
-        bool prepareResult;
+        int prepareResult;
         std::string message;
         Calls calls;
     } cases[] = {
-        {"missing.wav", 0, true, "Cannot find sound named missing.wav" + notFound, {}},
-        {"sub/missing.wav", 0, true, "Cannot find sound named sub/missing.wav" + notFound, {}},
-        {"tone.wav", -43, true, "Not a sound file: tone.wav. error: -43", {"open Sounds/tone.wav"}},
-        {"sub/tone.wav", 2, true, "Not a sound file: sub/tone.wav. error: 2", {"open Sounds/sub/tone.wav"}},
-        {"tone.wav", 0, false, "Not a wave file: tone.wav", {"open Sounds/tone.wav", "prepare", "close"}},
+        {"missing.wav", 0, 0, "Cannot find sound named missing.wav" + notFound, {}},
+        {"sub/missing.wav", 0, 0, "Cannot find sound named sub/missing.wav" + notFound, {}},
+        {"tone.wav", -43, 0, "Not a sound file: tone.wav. error: -43", {"open Sounds/tone.wav"}},
+        {"sub/tone.wav", 2, 0, "Not a sound file: sub/tone.wav. error: 2", {"open Sounds/sub/tone.wav"}},
+        {"tone.wav", 0, -1, "Not a wave file: tone.wav", {"open Sounds/tone.wav", "prepare", "close"}},
+        {"tone.wav",
+         0,
+         kNoAudioDevice,
+         "Cannot play sound tone.wav: no audio device is available",
+         {"open Sounds/tone.wav", "prepare", "close"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "error.h"
@@ -67,7 +68,7 @@ TEST_F(SdlSoundTest, SetUpFailsWithoutDriverThenHappensOnceWhenItWorks) {
     setSoundOn(true);
 
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    EXPECT_EQ(errorFrom("tone.wav"), "Unable to initialize movie toolbox. error: -1");
+    EXPECT_EQ(errorFrom("tone.wav"), "Cannot play sound tone.wav: no audio device is available");
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -153,6 +154,23 @@ TEST_F(SdlSoundTest, SwitchedOffPlaysNothingAndReportsNothing) {
     setSoundOn(true);
     playNamedSound("tone.wav");
     EXPECT_TRUE(fs::exists(deviceOutput()));
+}
+
+// Without a sound card ALSA would explain at length on standard error; the
+// program gets one message through error instead. Run in a fresh process so
+// that SDL picks its driver anew.
+TEST_F(SdlSoundTest, NoDeviceGivesOneMessageAndNoAlsaNoise) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    writeTone(folder.sound("tone.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 0.05);
+    auto playWithAlsa = [this] {
+        setenv("SDL_AUDIODRIVER", "alsa", 1);
+        const std::string message = errorFrom("tone.wav");
+        if (message != "(no error)") std::fprintf(stderr, "%s\n", message.c_str());
+        std::exit(0);
+    };
+    // Where a card exists the sound simply plays.
+    EXPECT_EXIT(playWithAlsa(), ::testing::ExitedWithCode(0),
+                "^(Cannot play sound tone\\.wav: no audio device is available\n)?$");
 }
 
 TEST_F(SdlSoundTest, PlaysAnInstalledThemeSound) {

@@ -54,11 +54,12 @@ void installIntercepts() {
     std::setvbuf(err, nullptr, _IONBF, 0);
     stdin = in;
     stderr = err;
-    static __gnu_cxx::stdio_sync_filebuf<char> inBuffer(in);
-    static __gnu_cxx::stdio_sync_filebuf<char> errBuffer(err);
-    std::cin.rdbuf(&inBuffer);
-    std::cerr.rdbuf(&errBuffer);
-    std::clog.rdbuf(&errBuffer);
+    // Never destroyed: the standard streams flush through them at exit.
+    static auto* inBuffer = new __gnu_cxx::stdio_sync_filebuf<char>(in);
+    static auto* errBuffer = new __gnu_cxx::stdio_sync_filebuf<char>(err);
+    std::cin.rdbuf(inBuffer);
+    std::cerr.rdbuf(errBuffer);
+    std::clog.rdbuf(errBuffer);
 }
 
 }  // namespace
@@ -95,6 +96,8 @@ void ConnectConsoleToStdio(ConsoleTextView* view) {
     int errPipe[2] = {-1, -1};
     int inPipe[2] = {-1, -1};
     if (pipe(outPipe) == 0) dup2(outPipe[1], STDOUT_FILENO);
+    // As on a terminal: every complete line reaches the window at once.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     if (pipe(errPipe) == 0) dup2(errPipe[1], STDERR_FILENO);
     if (pipe(inPipe) == 0) dup2(inPipe[0], STDIN_FILENO);
     gPipesToClose[0] = inPipe[1];

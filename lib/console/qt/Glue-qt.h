@@ -8,6 +8,8 @@ namespace Glue {
 void applicationDidFinishLaunching();
 /// The program thread's whole life: the body, the closing prompt, the finished mark.
 void studentMain();
+/// On the UI thread: the run is finished; RETURN then ends the process with status.
+void programFinished(int status);
 /// Sets gAppTerminating and closes the UI side of the three pipes.
 void applicationWillTerminate();
 /// Opens the About panel with the library's build date.
@@ -16,6 +18,8 @@ void showAbout();
 void hide();
 /// Ends the application: applicationWillTerminate, then the process ends with status 0.
 [[noreturn]] void terminate();
+/// Ends the application as terminate() does, with the given status.
+[[noreturn]] void terminateWithStatus(int status);
 
 }  // namespace Glue
 

@@ -1,5 +1,7 @@
 // Console start-up on Qt: the UI thread runs the event loop and the console
 // window; the program body runs on a detached program thread.
+#include "ConsoleCrash-qt.h"
+#include "ConsoleExit-qt.h"
 #include "ConsoleMenus-qt.h"
 #include "ConsoleStdio-qt.h"
 #include "ConsoleTextView-qt.h"
@@ -7,19 +9,23 @@
 #include "HeadlessRun-qt.h"
 
 #include "console.h"
-#include "gwindow.h"
 #include "consolebackend.h"
+#include "crashreport.h"
+#include "gwindow.h"
 #include "startup.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
+#include <atomic>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cxxabi.h>
+#include <exception>
 #include <fstream>
 #include <pwd.h>
 #include <string>
@@ -31,6 +37,8 @@
 namespace {
 
 int terminalStderr = -1;
+// The status RETURN ends a finished run with.
+std::atomic<int> finishedStatus{0};
 
 // Qt's own diagnostics go to the terminal, not into the console window.
 void writeQtMessageToTerminal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -86,23 +94,46 @@ void readConsoleFontFile() {
 void Glue::applicationDidFinishLaunching() { std::thread(studentMain).detach(); }
 
 void Glue::studentMain() {
+    useAlternateSignalStack();
     std::signal(SIGINT, no_op);
+    int status = 0;
+    std::exception_ptr escaped;
     try {
-        mainWrapper();
-        if (_mainFlags & 2) repaint();
+        status = mainWrapper();
+    } catch (abi::__forced_unwind&) {
+        throw;  // the thread is being cancelled
+    } catch (...) {
+        escaped = std::current_exception();
+    }
+    // The last drawing reaches the screen before any message.
+    try {
+        repaint();
     } catch (...) {}
+    if (programCrashed()) return;
+    if (escaped) {
+        finishWithFailure(escapedExceptionLine(escaped), 1);
+        return;
+    }
     std::fputs("\n\n[Program finished -- Hit RETURN to exit] ", stdout);
     std::fflush(stdout);
-    ConsoleTextView* view = gConsoleView;
     QMetaObject::invokeMethod(
-        view, [view] { view->studentProgramCompleted(); }, Qt::QueuedConnection);
+        gConsoleView, [status] { programFinished(status); }, Qt::QueuedConnection);
     headlessProgramFinished();
+}
+
+void Glue::programFinished(int status) {
+    if (gConsoleView == nullptr || gConsoleView->isFinished()) return;
+    finishedStatus = status;
+    gConsoleView->studentProgramCompleted();
 }
 
 void Glue::applicationWillTerminate() {
     recordHeadlessRun();
     gAppTerminating = true;
-    for (int fd : gPipesToClose) close(fd);
+    for (int& fd : gPipesToClose) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
 }
 
 void Glue::showAbout() {
@@ -119,11 +150,13 @@ void Glue::hide() {
     }
 }
 
-void Glue::terminate() {
+void Glue::terminate() { terminateWithStatus(0); }
+
+void Glue::terminateWithStatus(int status) {
     // Output still buffered by the program thread has no reader any more.
     std::signal(SIGPIPE, SIG_IGN);
     applicationWillTerminate();
-    std::_Exit(0);
+    std::_Exit(status);
 }
 
 void CustomApplicationMain(int argc, char** argv) {
@@ -141,8 +174,15 @@ void CustomApplicationMain(int argc, char** argv) {
     CreateMenus();
     ChdirToAppDirectory();
     gConsoleView = ConsoleTextView::createConsoleInWindow();
-    gConsoleView->onTerminate = [] { Glue::terminate(); };
+    gConsoleView->onTerminate = [] { Glue::terminateWithStatus(finishedStatus); };
     ConnectConsoleToStdio(gConsoleView);
+    showCrashesInConsole(gConsoleView, terminalStderr);
+    // The pipes close first, so flushing the program's output at exit never
+    // waits for a reader that is gone.
+    handExitsToThisThread(gConsoleView, [] {
+        std::signal(SIGPIPE, SIG_IGN);
+        Glue::applicationWillTerminate();
+    });
     readConsoleFontFile();
     startHeadlessRun(gConsoleView);
     QTimer::singleShot(0, [] { Glue::applicationDidFinishLaunching(); });

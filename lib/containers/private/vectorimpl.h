@@ -1,4 +1,4 @@
-// Bodies of Vector's members, included at the end of vector.h.
+// Bodies of Vector's members, included at the end of vectorclass.h.
 
 #include <utility>
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <dlfcn.h>
 #include <mutex>
 
 namespace {
@@ -26,11 +27,27 @@ Uint16 bufferFramesFor(int sampleRate) {
     return static_cast<Uint16>(frames);
 }
 
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// The ALSA library, which SDL loads itself, writes its complaints about
+// missing cards to standard error; they would land in the program's console.
+void silenceAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (alsa == nullptr) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignoreAlsaMessage);
+}
+
 }  // namespace
 
 bool soundSystemPresent() { return SDL_GetNumAudioDrivers() > 0; }
 
-int startSoundSystem() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 0 : -1; }
+// SDL fails to start audio only when no driver finds a device.
+int startSoundSystem() {
+    silenceAlsa();
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 0 : kNoAudioDevice;
+}
 
 struct SoundStream::Impl {
     SNDFILE* file = nullptr;
@@ -82,10 +99,10 @@ int SoundStream::open(const std::string& path) {
     return err != 0 ? err : -1;
 }
 
-bool SoundStream::prepare() {
+int SoundStream::prepare() {
     const SF_INFO& info = impl->info;
-    if (!impl->file || impl->device) return false;
-    if (info.channels < 1 || info.channels > 255 || info.samplerate < 1) return false;
+    if (!impl->file || impl->device) return -1;
+    if (info.channels < 1 || info.channels > 255 || info.samplerate < 1) return -1;
     impl->reachedEnd = false;
     impl->buffersAfterEnd = 0;
 
@@ -98,7 +115,9 @@ bool SoundStream::prepare() {
     wanted.userdata = impl.get();
     SDL_AudioSpec obtained{};
     impl->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    return impl->device != 0;
+    if (impl->device != 0) return 0;
+    // A driver that lists no output device has nothing to open for any file.
+    return SDL_GetNumAudioDevices(0) <= 0 ? kNoAudioDevice : -1;
 }
 
 void SoundStream::playToEnd() {

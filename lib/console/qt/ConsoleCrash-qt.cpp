@@ -1,0 +1,78 @@
+// The console window's side of a crash: the signal handler only writes the
+// signal number to a pipe; the UI thread shows the line and the prompt.
+#include "ConsoleCrash-qt.h"
+
+#include "ConsoleTextView-qt.h"
+#include "Glue-qt.h"
+#include "HeadlessRun-qt.h"
+#include "crashreport.h"
+#include "gwindow.h"
+
+#include <QSocketNotifier>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+int crashPipe[2] = {-1, -1};
+std::atomic<bool> crashed{false};
+char crashMessage[kCrashMessageSize];
+
+void reportInWindow(int signal, const char* message, size_t length) {
+    if (crashed.exchange(true)) return;
+    std::memcpy(crashMessage, message, length);
+    crashMessage[length] = '\0';
+    if (write(crashPipe[1], &signal, sizeof signal) < 0) return;
+}
+
+// On the UI thread: the line on a line of its own after all the output, then the prompt.
+void showFailure(ConsoleTextView* view, const QString& line, int status) {
+    view->drainPipes();
+    const int length = view->textLength();
+    QString text = line;
+    if (length > 0 && view->document()->characterAt(length - 1) != QChar::ParagraphSeparator) text.prepend('\n');
+    if (!text.endsWith('\n')) text.append('\n');
+    view->appendString(text, view->errorStyle());
+    view->appendString(QStringLiteral("\n\n[Program finished -- Hit RETURN to exit] "), view->outputStyle());
+    Glue::programFinished(status);
+    headlessProgramFinished();
+}
+
+void showCrash(ConsoleTextView* view) {
+    int signal = 0;
+    if (read(crashPipe[0], &signal, sizeof signal) != sizeof signal) return;
+    try {
+        repaint();
+    } catch (...) {}
+    showFailure(view, QString::fromUtf8(crashMessage), 128 + signal);
+}
+
+}  // namespace
+
+void showCrashesInConsole(ConsoleTextView* view, int terminalFd) {
+    reportCrashesOnTerminal();
+    useAlternateSignalStack();
+    if (pipe(crashPipe) != 0) {
+        installCrashHandlers(terminalFd, nullptr);
+        return;
+    }
+    auto* notifier = new QSocketNotifier(crashPipe[0], QSocketNotifier::Read, view);
+    QObject::connect(notifier, &QSocketNotifier::activated, view, [view, notifier] {
+        notifier->setEnabled(false);
+        showCrash(view);
+    });
+    installCrashHandlers(terminalFd, reportInWindow);
+}
+
+void finishWithFailure(const std::string& line, int status) {
+    std::fflush(stdout);
+    ConsoleTextView* view = gConsoleView;
+    const QString text = QString::fromStdString(line);
+    QMetaObject::invokeMethod(
+        view, [view, text, status] { showFailure(view, text, status); }, Qt::QueuedConnection);
+}
+
+bool programCrashed() { return crashed; }

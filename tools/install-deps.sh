@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsndfile1-dev
   xvfb xdotool x11-utils xterm imagemagick
   fonts-dejavu-core
-  wamerican jq time
+  wamerican jq time rapidjson-dev
   sound-theme-freedesktop
 )
 

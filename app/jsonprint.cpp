@@ -1,8 +1,10 @@
-// Printing and freeing walk the tree with explicit stacks, so any nesting
-// depth is safe.
+// Printing and freeing recurse while the value is shallow and fall back to
+// walks with explicit stacks for deep values, so any nesting depth is safe.
 #include "json.h"
+#include "jsonstore.h"
 
 #include <charconv>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,10 +14,28 @@ namespace {
 using Dictionary = Map<std::string, JSONElement*>;
 using Entry = std::pair<const std::string*, const JSONElement*>;
 
+/// Nesting handled by recursion before the explicit stacks take over.
+constexpr int kMaxRecursion = 200;
+
 void appendInteger(std::string& out, int n) {
     char digits[16];
     std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, n);
     out.append(digits, result.ptr);
+}
+
+void appendScalar(const JSONElement* element, std::string& out) {
+    switch (element->type) {
+    case JSONInteger: appendInteger(out, element->value.intValue); break;
+    case JSONString: out += *element->value.stringValue; break;
+    case JSONBoolean:
+        if (element->value.boolValue) {
+            out.append("true", 4);
+        } else {
+            out.append("false", 5);
+        }
+        break;
+    default: break;
+    }
 }
 
 /// An array or dictionary whose members are being printed. A dictionary's
@@ -26,12 +46,9 @@ struct PrintFrame {
     size_t firstEntry;
 };
 
-class Printer {
+class DeepPrinter {
 public:
-    explicit Printer(std::string& out) : out(out), frames(scratchFrames()), entries(scratchEntries()) {
-        frames.clear();
-        entries.clear();
-    }
+    explicit DeepPrinter(std::string& target) : out(target) {}
 
     void print(const JSONElement* element) {
         while (true) {
@@ -43,25 +60,12 @@ public:
 
 private:
     std::string& out;
-    std::vector<PrintFrame>& frames;
-    std::vector<Entry>& entries;
-
-    // Kept from value to value so that printing allocates no stacks.
-    static std::vector<PrintFrame>& scratchFrames() {
-        static thread_local std::vector<PrintFrame> kept;
-        return kept;
-    }
-    static std::vector<Entry>& scratchEntries() {
-        static thread_local std::vector<Entry> kept;
-        return kept;
-    }
+    std::vector<PrintFrame> frames;
+    std::vector<Entry> entries;
 
     // Prints a scalar, or the opening of a container and a frame for it.
     void open(const JSONElement* element) {
         switch (element->type) {
-        case JSONInteger: appendInteger(out, element->value.intValue); break;
-        case JSONString: out += *element->value.stringValue; break;
-        case JSONBoolean: out += element->value.boolValue ? "true" : "false"; break;
         case JSONArray:
             out.push_back('[');
             frames.push_back({element, 0, 0});
@@ -72,6 +76,7 @@ private:
             element->value.dictionaryValue->mapAll(
                 [this](const std::string& key, JSONElement* value) { entries.emplace_back(&key, value); });
             break;
+        default: appendScalar(element, out); break;
         }
     }
 
@@ -82,18 +87,21 @@ private:
             PrintFrame& frame = frames.back();
             if (frame.element->type == JSONArray) {
                 const Vector<JSONElement*>& array = *frame.element->value.arrayValue;
-                if (frame.next < array.size()) {
+                // Null members (none come from the reader) print nothing.
+                while (frame.next < array.size()) {
                     if (frame.next > 0) out.push_back(',');
-                    return array[frame.next++];
+                    const JSONElement* member = array[frame.next++];
+                    if (member != nullptr) return member;
                 }
                 out.push_back(']');
             } else {
                 size_t index = frame.firstEntry + static_cast<size_t>(frame.next);
-                if (index < entries.size()) {
+                while (index < entries.size()) {
                     if (frame.next++ > 0) out.push_back(',');
                     out += *entries[index].first;
                     out.push_back(':');
-                    return entries[index].second;
+                    if (entries[index].second != nullptr) return entries[index].second;
+                    index++;
                 }
                 out.push_back('}');
                 entries.resize(frame.firstEntry);
@@ -104,40 +112,99 @@ private:
     }
 };
 
-}  // namespace
-
-void prettyPrintJSON(const JSONElement* element, std::string& out) {
-    if (element == nullptr) return;
-    Printer printer(out);
+void printDeep(const JSONElement* element, std::string& out) {
+    DeepPrinter printer(out);
     printer.print(element);
 }
 
-void disposeJSON(JSONElement* element) {
-    // disposeJSON never calls itself, so one kept list serves every call.
-    static thread_local std::vector<JSONElement*> pending;
-    pending.clear();
+// Recursion up to depth, then the explicit stack.
+void printShallow(const JSONElement* element, std::string& out, int depth) {
+    if (element == nullptr) return;
+    if (element->type == JSONArray) {
+        if (depth == 0) return printDeep(element, out);
+        const Vector<JSONElement*>& array = *element->value.arrayValue;
+        out.push_back('[');
+        for (int i = 0; i < array.size(); i++) {
+            if (i > 0) out.push_back(',');
+            printShallow(array[i], out, depth - 1);
+        }
+        out.push_back(']');
+    } else if (element->type == JSONDictionary) {
+        if (depth == 0) return printDeep(element, out);
+        out.push_back('{');
+        bool first = true;
+        element->value.dictionaryValue->mapAll([&](const std::string& key, const JSONElement* value) {
+            if (!first) out.push_back(',');
+            first = false;
+            out += key;
+            out.push_back(':');
+            printShallow(value, out, depth - 1);
+        });
+        out.push_back('}');
+    } else {
+        appendScalar(element, out);
+    }
+}
+
+// Frees what element's value points to, handing its members to pending.
+void disposeValue(JSONElement* element, std::vector<JSONElement*>& pending) {
+    switch (element->type) {
+    case JSONString: giveString(element->value.stringValue); break;
+    case JSONArray: {
+        Vector<JSONElement*>* array = element->value.arrayValue;
+        for (int i = 0; i < array->size(); i++) pending.push_back((*array)[i]);
+        giveArray(array);
+        break;
+    }
+    case JSONDictionary: {
+        Dictionary* dictionary = element->value.dictionaryValue;
+        dictionary->mapAll([&pending](const std::string&, JSONElement* value) { pending.push_back(value); });
+        giveDictionary(dictionary);
+        break;
+    }
+    default: break;
+    }
+}
+
+void disposeDeep(JSONElement* element) {
+    std::vector<JSONElement*> pending;
     while (true) {
         if (element != nullptr) {
-            switch (element->type) {
-            case JSONString: delete element->value.stringValue; break;
-            case JSONArray: {
-                Vector<JSONElement*>* array = element->value.arrayValue;
-                for (int i = 0; i < array->size(); i++) pending.push_back((*array)[i]);
-                delete array;
-                break;
-            }
-            case JSONDictionary: {
-                Dictionary* dictionary = element->value.dictionaryValue;
-                dictionary->mapAll([](const std::string&, JSONElement* value) { pending.push_back(value); });
-                delete dictionary;
-                break;
-            }
-            default: break;
-            }
-            delete element;
+            disposeValue(element, pending);
+            giveElement(element);
         }
         if (pending.empty()) return;
         element = pending.back();
         pending.pop_back();
     }
 }
+
+// Recursion up to depth, then the explicit stack.
+void disposeShallow(JSONElement* element, int depth) {
+    if (element == nullptr) return;
+    switch (element->type) {
+    case JSONString: giveString(element->value.stringValue); break;
+    case JSONArray: {
+        if (depth == 0) return disposeDeep(element);
+        Vector<JSONElement*>* array = element->value.arrayValue;
+        for (int i = 0; i < array->size(); i++) disposeShallow((*array)[i], depth - 1);
+        giveArray(array);
+        break;
+    }
+    case JSONDictionary: {
+        if (depth == 0) return disposeDeep(element);
+        Dictionary* dictionary = element->value.dictionaryValue;
+        dictionary->mapAll([depth](const std::string&, JSONElement* value) { disposeShallow(value, depth - 1); });
+        giveDictionary(dictionary);
+        break;
+    }
+    default: break;
+    }
+    giveElement(element);
+}
+
+}  // namespace
+
+void prettyPrintJSON(const JSONElement* element, std::string& out) { printShallow(element, out, kMaxRecursion); }
+
+void disposeJSON(JSONElement* element) { disposeShallow(element, kMaxRecursion); }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,7 +33,7 @@ struct OpenContainer {
 
 class Reader {
 public:
-    explicit Reader(TokenScanner& source) : scanner(source) {}
+    explicit Reader(TokenScanner& source) : scanner(source), store(JSONStore::local()) {}
 
     ~Reader() {
         for (JSONElement* member : members) disposeJSON(member);
@@ -63,7 +64,7 @@ public:
             // Store finished values until a container wants its next member.
             while (true) {
                 if (stack.empty()) return value;
-                store(value);
+                addMember(value);
                 token = scanner.nextToken();
                 OpenContainer& open = stack.back();
                 if (open.dictionary == nullptr) {
@@ -88,27 +89,28 @@ public:
 
 private:
     TokenScanner& scanner;
+    JSONStore& store;
     std::vector<OpenContainer> stack;
     std::vector<JSONElement*> members;
 
-    // A value that is not a container; null at the end of the input.
-    static JSONElement* scalar(const std::string& token) {
+    // A value that is not a container, taking over a string token; null at
+    // the end of the input.
+    JSONElement* scalar(std::string& token) {
         if (token.empty()) return nullptr;
         unsigned char first = static_cast<unsigned char>(token[0]);
         if (std::isdigit(first)) {
             int number = stringToInteger(token);
-            JSONElement* value = takeElement(JSONInteger);
+            JSONElement* value = store.element(JSONInteger);
             value->value.intValue = number;
             return value;
         }
         if (first == '"') {
-            std::string* text = takeString(token);
-            JSONElement* value = takeElement(JSONString);
-            value->value.stringValue = text;
+            JSONElement* value = store.element(JSONString);
+            value->value.stringValue = store.string(std::move(token));
             return value;
         }
         if (token == "true" || token == "false") {
-            JSONElement* value = takeElement(JSONBoolean);
+            JSONElement* value = store.element(JSONBoolean);
             value->value.boolValue = token[0] == 't';
             return value;
         }
@@ -117,18 +119,17 @@ private:
     }
 
     void openDictionary() {
-        Map<std::string, JSONElement*>* map = takeDictionary();
-        JSONElement* dictionary = nullptr;
+        JSONElement* dictionary = store.element(JSONDictionary);
         try {
-            dictionary = takeElement(JSONDictionary);
-            dictionary->value.dictionaryValue = map;
+            dictionary->value.dictionaryValue = store.dictionary();
+        } catch (...) {
+            store.give(dictionary);
+            throw;
+        }
+        try {
             stack.push_back({dictionary, nullptr, 0});
         } catch (...) {
-            if (dictionary != nullptr) {
-                disposeJSON(dictionary);
-            } else {
-                giveDictionary(map);
-            }
+            disposeJSON(dictionary);
             throw;
         }
     }
@@ -141,7 +142,7 @@ private:
         open.slot = &(*open.dictionary->value.dictionaryValue)[key];
     }
 
-    void store(JSONElement* value) {
+    void addMember(JSONElement* value) {
         OpenContainer& open = stack.back();
         if (open.dictionary != nullptr) {
             disposeJSON(*open.slot);
@@ -159,11 +160,11 @@ private:
     JSONElement* closeArray() {
         size_t first = stack.back().firstMember;
         int count = static_cast<int>(members.size() - first);
-        JSONElement* array = takeElement(JSONArray);
+        JSONElement* array = store.element(JSONArray);
         try {
-            array->value.arrayValue = takeArray(count);
+            array->value.arrayValue = store.array(count);
         } catch (...) {
-            giveElement(array);
+            store.give(array);
             throw;
         }
         Vector<JSONElement*>& elements = *array->value.arrayValue;

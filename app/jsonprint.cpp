@@ -147,31 +147,31 @@ void printShallow(const JSONElement* element, std::string& out, int depth) {
 }
 
 // Frees what element's value points to, handing its members to pending.
-void disposeValue(JSONElement* element, std::vector<JSONElement*>& pending) {
+void disposeValue(JSONElement* element, std::vector<JSONElement*>& pending, JSONStore& store) {
     switch (element->type) {
-    case JSONString: giveString(element->value.stringValue); break;
+    case JSONString: store.give(element->value.stringValue); break;
     case JSONArray: {
         Vector<JSONElement*>* array = element->value.arrayValue;
         for (int i = 0; i < array->size(); i++) pending.push_back((*array)[i]);
-        giveArray(array);
+        store.give(array);
         break;
     }
     case JSONDictionary: {
         Dictionary* dictionary = element->value.dictionaryValue;
         dictionary->mapAll([&pending](const std::string&, JSONElement* value) { pending.push_back(value); });
-        giveDictionary(dictionary);
+        store.give(dictionary);
         break;
     }
     default: break;
     }
 }
 
-void disposeDeep(JSONElement* element) {
+void disposeDeep(JSONElement* element, JSONStore& store) {
     std::vector<JSONElement*> pending;
     while (true) {
         if (element != nullptr) {
-            disposeValue(element, pending);
-            giveElement(element);
+            disposeValue(element, pending, store);
+            store.give(element);
         }
         if (pending.empty()) return;
         element = pending.back();
@@ -180,31 +180,34 @@ void disposeDeep(JSONElement* element) {
 }
 
 // Recursion up to depth, then the explicit stack.
-void disposeShallow(JSONElement* element, int depth) {
+void disposeShallow(JSONElement* element, int depth, JSONStore& store) {
     if (element == nullptr) return;
     switch (element->type) {
-    case JSONString: giveString(element->value.stringValue); break;
+    case JSONString: store.give(element->value.stringValue); break;
     case JSONArray: {
-        if (depth == 0) return disposeDeep(element);
+        if (depth == 0) return disposeDeep(element, store);
         Vector<JSONElement*>* array = element->value.arrayValue;
-        for (int i = 0; i < array->size(); i++) disposeShallow((*array)[i], depth - 1);
-        giveArray(array);
+        for (int i = 0; i < array->size(); i++) disposeShallow((*array)[i], depth - 1, store);
+        store.give(array);
         break;
     }
     case JSONDictionary: {
-        if (depth == 0) return disposeDeep(element);
+        if (depth == 0) return disposeDeep(element, store);
         Dictionary* dictionary = element->value.dictionaryValue;
-        dictionary->mapAll([depth](const std::string&, JSONElement* value) { disposeShallow(value, depth - 1); });
-        giveDictionary(dictionary);
+        dictionary->mapAll(
+            [depth, &store](const std::string&, JSONElement* value) { disposeShallow(value, depth - 1, store); });
+        store.give(dictionary);
         break;
     }
     default: break;
     }
-    giveElement(element);
+    store.give(element);
 }
 
 }  // namespace
 
 void prettyPrintJSON(const JSONElement* element, std::string& out) { printShallow(element, out, kMaxRecursion); }
 
-void disposeJSON(JSONElement* element) { disposeShallow(element, kMaxRecursion); }
+void disposeJSON(JSONElement* element) {
+    if (element != nullptr) disposeShallow(element, kMaxRecursion, JSONStore::local());
+}

@@ -81,9 +81,7 @@ typename Map<KeyType, ValueType>::iterator Map<KeyType, ValueType>::end() const 
 
 template <typename KeyType, typename ValueType>
 int Map<KeyType, ValueType>::compareKeys(const KeyType& k1, const KeyType& k2) const {
-    if (comparator->lessThan(k1, k2)) return -1;
-    if (comparator->lessThan(k2, k1)) return 1;
-    return 0;
+    return comparator->compare(k1, k2);
 }
 
 template <typename KeyType, typename ValueType>

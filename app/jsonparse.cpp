@@ -27,9 +27,25 @@ bool isMark(const std::string& token, char mark) { return token.size() == 1 && t
 /// An array or dictionary still being read.
 struct OpenContainer {
     JSONElement* dictionary;  // null for an array
-    JSONElement** slot;       // where the dictionary's current entry goes
-    size_t firstMember;       // where the array's members begin in members
+    union {
+        JSONElement** slot;  // where the dictionary's current entry goes
+        size_t firstMember;  // where the array's members begin in members
+    };
 };
+
+OpenContainer arrayFrame(size_t firstMember) {
+    OpenContainer open;
+    open.dictionary = nullptr;
+    open.firstMember = firstMember;
+    return open;
+}
+
+OpenContainer dictionaryFrame(JSONElement* dictionary) {
+    OpenContainer open;
+    open.dictionary = dictionary;
+    open.slot = nullptr;
+    return open;
+}
 
 class Reader {
 public:
@@ -45,7 +61,7 @@ public:
         while (true) {
             JSONElement* value = nullptr;
             if (isMark(token, '[')) {
-                stack.push_back({nullptr, nullptr, members.size()});
+                stack.push_back(arrayFrame(members.size()));
                 token = scanner.nextToken();
                 if (!isMark(token, ']')) continue;
                 value = closeArray();
@@ -127,7 +143,7 @@ private:
             throw;
         }
         try {
-            stack.push_back({dictionary, nullptr, 0});
+            stack.push_back(dictionaryFrame(dictionary));
         } catch (...) {
             disposeJSON(dictionary);
             throw;

@@ -38,12 +38,12 @@ void appendScalar(const JSONElement* element, std::string& out) {
     }
 }
 
-/// An array or dictionary whose members are being printed. A dictionary's
-/// entries, in key order, sit in the shared entry stack from firstEntry on.
+/// An array or dictionary whose members are being printed: next is the
+/// index of the next array member, or of the dictionary's next entry in the
+/// shared entry stack.
 struct PrintFrame {
     const JSONElement* element;
-    int next;
-    size_t firstEntry;
+    size_t next;
 };
 
 class DeepPrinter {
@@ -61,6 +61,8 @@ public:
 private:
     std::string& out;
     std::vector<PrintFrame> frames;
+    // The entries of the open dictionaries in key order; the innermost
+    // dictionary's are at the top.
     std::vector<Entry> entries;
 
     // Prints a scalar, or the opening of a container and a frame for it.
@@ -68,11 +70,11 @@ private:
         switch (element->type) {
         case JSONArray:
             out.push_back('[');
-            frames.push_back({element, 0, 0});
+            frames.push_back({element, 0});
             break;
         case JSONDictionary:
             out.push_back('{');
-            frames.push_back({element, 0, entries.size()});
+            frames.push_back({element, entries.size()});
             element->value.dictionaryValue->mapAll(
                 [this](const std::string& key, JSONElement* value) { entries.emplace_back(&key, value); });
             break;
@@ -88,23 +90,23 @@ private:
             if (frame.element->type == JSONArray) {
                 const Vector<JSONElement*>& array = *frame.element->value.arrayValue;
                 // Null members (none come from the reader) print nothing.
-                while (frame.next < array.size()) {
+                while (frame.next < static_cast<size_t>(array.size())) {
                     if (frame.next > 0) out.push_back(',');
-                    const JSONElement* member = array[frame.next++];
+                    const JSONElement* member = array[static_cast<int>(frame.next++)];
                     if (member != nullptr) return member;
                 }
                 out.push_back(']');
             } else {
-                size_t index = frame.firstEntry + static_cast<size_t>(frame.next);
-                while (index < entries.size()) {
-                    if (frame.next++ > 0) out.push_back(',');
-                    out += *entries[index].first;
+                size_t first = entries.size() - static_cast<size_t>(frame.element->value.dictionaryValue->size());
+                while (frame.next < entries.size()) {
+                    const Entry& entry = entries[frame.next++];
+                    if (frame.next - 1 > first) out.push_back(',');
+                    out += *entry.first;
                     out.push_back(':');
-                    if (entries[index].second != nullptr) return entries[index].second;
-                    index++;
+                    if (entry.second != nullptr) return entry.second;
                 }
                 out.push_back('}');
-                entries.resize(frame.firstEntry);
+                entries.resize(first);
             }
             frames.pop_back();
         }

@@ -64,6 +64,8 @@ template <typename Function>
 static void mapTree(const BSTNode* node, Function& fn);
 BSTNode* copyTree(BSTNode* node);
 void copyInternalData(const Map& src);
+static Comparator* defaultComparator();
+void releaseComparator();
 
 /// Test-only access to the tree; defined by the container tests.
 friend struct ContainerPeek;

@@ -24,6 +24,20 @@ const char* const kColon = "Keys and values should be colon-separated.";
 
 bool isMark(const std::string& token, char mark) { return token.size() == 1 && token[0] == mark; }
 
+// Up to nine digits always make a valid int; anything else goes through
+// stringToInteger for its checks and its message.
+int readInteger(const std::string& token) {
+    if (token.size() <= 9) {
+        int value = 0;
+        for (char ch : token) {
+            if (ch < '0' || ch > '9') return stringToInteger(token);
+            value = value * 10 + (ch - '0');
+        }
+        return value;
+    }
+    return stringToInteger(token);
+}
+
 /// An array or dictionary still being read.
 struct OpenContainer {
     JSONElement* dictionary;  // null for an array
@@ -115,7 +129,7 @@ private:
         if (token.empty()) return nullptr;
         unsigned char first = static_cast<unsigned char>(token[0]);
         if (std::isdigit(first)) {
-            int number = stringToInteger(token);
+            int number = readInteger(token);
             JSONElement* value = store.element(JSONInteger);
             value->value.intValue = number;
             return value;

@@ -1,9 +1,9 @@
 // Printing and freeing recurse while the value is shallow and fall back to
 // walks with explicit stacks for deep values, so any nesting depth is safe.
 #include "json.h"
+#include "jsonsink.h"
 #include "jsonstore.h"
 
-#include <charconv>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -17,21 +17,15 @@ using Entry = std::pair<const std::string*, const JSONElement*>;
 /// Nesting handled by recursion before the explicit stacks take over.
 constexpr int kMaxRecursion = 200;
 
-void appendInteger(std::string& out, int n) {
-    char digits[16];
-    std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, n);
-    out.append(digits, result.ptr);
-}
-
-void appendScalar(const JSONElement* element, std::string& out) {
+void appendScalar(const JSONElement* element, JSONSink& out) {
     switch (element->type) {
-    case JSONInteger: appendInteger(out, element->value.intValue); break;
-    case JSONString: out += *element->value.stringValue; break;
+    case JSONInteger: out.putInteger(element->value.intValue); break;
+    case JSONString: out.put(*element->value.stringValue); break;
     case JSONBoolean:
         if (element->value.boolValue) {
-            out.append("true", 4);
+            out.put("true", 4);
         } else {
-            out.append("false", 5);
+            out.put("false", 5);
         }
         break;
     default: break;
@@ -48,7 +42,7 @@ struct PrintFrame {
 
 class DeepPrinter {
 public:
-    explicit DeepPrinter(std::string& target) : out(target) {}
+    explicit DeepPrinter(JSONSink& target) : out(target) {}
 
     void print(const JSONElement* element) {
         while (true) {
@@ -59,7 +53,7 @@ public:
     }
 
 private:
-    std::string& out;
+    JSONSink& out;
     std::vector<PrintFrame> frames;
     // The entries of the open dictionaries in key order; the innermost
     // dictionary's are at the top.
@@ -69,11 +63,11 @@ private:
     void open(const JSONElement* element) {
         switch (element->type) {
         case JSONArray:
-            out.push_back('[');
+            out.put('[');
             frames.push_back({element, 0});
             break;
         case JSONDictionary:
-            out.push_back('{');
+            out.put('{');
             frames.push_back({element, entries.size()});
             element->value.dictionaryValue->mapAll(
                 [this](const std::string& key, JSONElement* value) { entries.emplace_back(&key, value); });
@@ -91,21 +85,21 @@ private:
                 const Vector<JSONElement*>& array = *frame.element->value.arrayValue;
                 // Null members (none come from the reader) print nothing.
                 while (frame.next < static_cast<size_t>(array.size())) {
-                    if (frame.next > 0) out.push_back(',');
+                    if (frame.next > 0) out.put(',');
                     const JSONElement* member = array[static_cast<int>(frame.next++)];
                     if (member != nullptr) return member;
                 }
-                out.push_back(']');
+                out.put(']');
             } else {
                 size_t first = entries.size() - static_cast<size_t>(frame.element->value.dictionaryValue->size());
                 while (frame.next < entries.size()) {
                     const Entry& entry = entries[frame.next++];
-                    if (frame.next - 1 > first) out.push_back(',');
-                    out += *entry.first;
-                    out.push_back(':');
+                    if (frame.next - 1 > first) out.put(',');
+                    out.put(*entry.first);
+                    out.put(':');
                     if (entry.second != nullptr) return entry.second;
                 }
-                out.push_back('}');
+                out.put('}');
                 entries.resize(first);
             }
             frames.pop_back();
@@ -114,35 +108,35 @@ private:
     }
 };
 
-void printDeep(const JSONElement* element, std::string& out) {
+void printDeep(const JSONElement* element, JSONSink& out) {
     DeepPrinter printer(out);
     printer.print(element);
 }
 
 // Recursion up to depth, then the explicit stack.
-void printShallow(const JSONElement* element, std::string& out, int depth) {
+void printShallow(const JSONElement* element, JSONSink& out, int depth) {
     if (element == nullptr) return;
     if (element->type == JSONArray) {
         if (depth == 0) return printDeep(element, out);
         const Vector<JSONElement*>& array = *element->value.arrayValue;
-        out.push_back('[');
+        out.put('[');
         for (int i = 0; i < array.size(); i++) {
-            if (i > 0) out.push_back(',');
+            if (i > 0) out.put(',');
             printShallow(array[i], out, depth - 1);
         }
-        out.push_back(']');
+        out.put(']');
     } else if (element->type == JSONDictionary) {
         if (depth == 0) return printDeep(element, out);
-        out.push_back('{');
+        out.put('{');
         bool first = true;
         element->value.dictionaryValue->mapAll([&](const std::string& key, const JSONElement* value) {
-            if (!first) out.push_back(',');
+            if (!first) out.put(',');
             first = false;
-            out += key;
-            out.push_back(':');
+            out.put(key);
+            out.put(':');
             printShallow(value, out, depth - 1);
         });
-        out.push_back('}');
+        out.put('}');
     } else {
         appendScalar(element, out);
     }
@@ -208,7 +202,12 @@ void disposeShallow(JSONElement* element, int depth, JSONStore& store) {
 
 }  // namespace
 
-void prettyPrintJSON(const JSONElement* element, std::string& out) { printShallow(element, out, kMaxRecursion); }
+void prettyPrintJSON(const JSONElement* element, std::string& out) {
+    if (element == nullptr) return;
+    JSONSink sink;
+    printShallow(element, sink, kMaxRecursion);
+    sink.moveTo(out);
+}
 
 void disposeJSON(JSONElement* element) {
     if (element != nullptr) disposeShallow(element, kMaxRecursion, JSONStore::local());

@@ -89,12 +89,12 @@ void markWordCharacters(bool* table, const std::string& extra) {
 
 /// Builds a token from its first character and the buffered text [rest, stop);
 /// begin is where the first character lies in the buffer, or null.
+/// The token starts out empty, so appending is the cheapest way to fill it.
 void buildToken(std::string& token, const char* begin, int first, const char* rest, const char* stop) {
     if (begin != nullptr) {
-        token.assign(begin, std::size_t(stop - begin));
+        token.append(begin, std::size_t(stop - begin));
         return;
     }
-    token.reserve(std::size_t(stop - rest) + 1);
     token.push_back(static_cast<char>(first));
     token.append(rest, std::size_t(stop - rest));
 }

@@ -3,7 +3,8 @@
 # doing the same job and `jq -c -S .`, on two generated data files of about
 # SIZE_MB each: text-heavy (make_data) and key-heavy (make_records). Each
 # figure is the median of 5 runs taken in turn; prints MB/s, peak memory and
-# quillet's speed ratio against each peer.
+# quillet's speed ratio against each peer, by elapsed time and by CPU time
+# (user + system, steadier on a busy machine).
 #   bash bench/quillet/run.sh [SIZE_MB]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -17,14 +18,17 @@ trap 'rm -rf "$work"' EXIT
 quillet=$(realpath "$build/app/quillet")
 peer=$(realpath "$build/bench/quillet/quillet_rapidjson_peer")
 
-measure() {  # appends "seconds peak_kib" of one run to file $1
+measure() {  # appends "seconds peak_kib cpu_seconds" of one run to file $1
   local file=$1
   shift
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || { cat "$work/err"; exit 1; }
-  cat "$work/time" >>"$file"
+  /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/err" || { cat "$work/err"; exit 1; }
+  awk '{ print $1, $2, $3 + $4 }' "$work/time" >>"$file"
 }
-median() {  # the median run of file $1, by time: "seconds peak_kib"
-  sort -n "$1" | awk '{ line[NR] = $0 } END { print line[int((NR + 1) / 2)] }'
+median() {  # the median of file $1: "seconds peak_kib cpu_seconds", each its own median
+  for column in 1 2 3; do
+    awk -v c=$column '{ print $c }' "$1" | sort -n | awk '{ v[NR] = $0 } END { printf "%s ", v[int((NR + 1) / 2)] }'
+  done
+  echo
 }
 
 report() {  # shape generator
@@ -42,17 +46,18 @@ report() {  # shape generator
       measure "$work/j" jq -c -S . quillet-data.txt
     done
   )
-  read -r qs qm < <(median "$work/q")
-  read -r rs rm < <(median "$work/r")
-  read -r js jm < <(median "$work/j")
-  awk -v shape="$shape" -v b="$bytes" -v qs="$qs" -v qm="$qm" -v rs="$rs" -v rm="$rm" -v js="$js" -v jm="$jm" 'BEGIN {
+  read -r qs qm qc < <(median "$work/q")
+  read -r rs rm rc < <(median "$work/r")
+  read -r js jm jc < <(median "$work/j")
+  awk -v shape="$shape" -v b="$bytes" -v qs="$qs" -v qm="$qm" -v rs="$rs" -v rm="$rm" -v js="$js" -v jm="$jm" \
+    -v qc="$qc" -v rc="$rc" -v jc="$jc" 'BEGIN {
     mb = b / 1e6
     printf "%s data (%s), %.1f MB, median of %d runs:\n", shape, ENVIRON["GEN"], mb, ENVIRON["RUNS_DONE"]
-    printf "  quillet:   %6.2f s  %7.1f MB/s  peak RSS %6.1f MiB\n", qs, mb / qs, qm / 1024
-    printf "  RapidJSON: %6.2f s  %7.1f MB/s  peak RSS %6.1f MiB\n", rs, mb / rs, rm / 1024
-    printf "  jq -c -S:  %6.2f s  %7.1f MB/s  peak RSS %6.1f MiB\n", js, mb / js, jm / 1024
-    printf "  quillet / RapidJSON speed ratio: %.2fx\n", rs / qs
-    printf "  quillet / jq speed ratio:        %.2fx\n", js / qs
+    printf "  quillet:   %6.2f s  %7.1f MB/s  cpu %6.2f s  peak RSS %6.1f MiB\n", qs, mb / qs, qc, qm / 1024
+    printf "  RapidJSON: %6.2f s  %7.1f MB/s  cpu %6.2f s  peak RSS %6.1f MiB\n", rs, mb / rs, rc, rm / 1024
+    printf "  jq -c -S:  %6.2f s  %7.1f MB/s  cpu %6.2f s  peak RSS %6.1f MiB\n", js, mb / js, jc, jm / 1024
+    printf "  quillet / RapidJSON speed ratio: %.2fx (cpu %.2fx)\n", rs / qs, rc / qc
+    printf "  quillet / jq speed ratio:        %.2fx (cpu %.2fx)\n", js / qs, jc / qc
   }'
 }
 

@@ -27,6 +27,9 @@ struct JSONElement {
     } value;
 };
 
+/// The message when a value does not fit in memory.
+inline constexpr char kOutOfMemory[] = "Out of memory: this JSON value is too large.";
+
 /// Reads one value; null when the input ends before a value begins.
 JSONElement* parseJSON(TokenScanner& scanner);
 

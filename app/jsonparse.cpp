@@ -1,11 +1,16 @@
 // The reader keeps the open arrays and dictionaries on an explicit stack, so
 // nesting depth costs heap, not call stack. It consumes exactly the tokens a
-// recursive descent would and raises the same messages.
+// recursive descent would and raises the same messages. An array's members
+// wait in a shared list until it closes, so its vector is made at its final
+// size.
 #include "error.h"
 #include "json.h"
+#include "jsonstore.h"
 #include "strlib.h"
 
 #include <cctype>
+#include <cstddef>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,120 +22,205 @@ const char* const kArrayCommas = "Oops!  Commas need to separate elements in a J
 const char* const kDictionaryCommas = "Oops!  JSON dictionary entries should be comma-delimited.";
 const char* const kColon = "Keys and values should be colon-separated.";
 
-bool isPunctuation(const std::string& token, char mark) { return token.size() == 1 && token[0] == mark; }
+bool isMark(const std::string& token, char mark) { return token.size() == 1 && token[0] == mark; }
+
+// Up to nine digits always make a valid int; anything else goes through
+// stringToInteger for its checks and its message.
+int readInteger(const std::string& token) {
+    if (token.size() <= 9) {
+        int value = 0;
+        for (char ch : token) {
+            if (ch < '0' || ch > '9') return stringToInteger(token);
+            value = value * 10 + (ch - '0');
+        }
+        return value;
+    }
+    return stringToInteger(token);
+}
 
 /// An array or dictionary still being read.
 struct OpenContainer {
-    JSONElement* element;
-    bool seen;
-    std::string key;
+    JSONElement* dictionary;  // null for an array
+    union {
+        JSONElement** slot;  // where the dictionary's current entry goes
+        size_t firstMember;  // where the array's members begin in members
+    };
 };
+
+OpenContainer arrayFrame(size_t firstMember) {
+    OpenContainer open;
+    open.dictionary = nullptr;
+    open.firstMember = firstMember;
+    return open;
+}
+
+OpenContainer dictionaryFrame(JSONElement* dictionary) {
+    OpenContainer open;
+    open.dictionary = dictionary;
+    open.slot = nullptr;
+    return open;
+}
 
 class Reader {
 public:
-    // The stack lives in this frame, not in static storage: when a failure
-    // ends the process, what it holds is still reachable and not a leak.
-    explicit Reader(TokenScanner& source) : scanner(source) { stack.reserve(8); }
+    explicit Reader(TokenScanner& source) : scanner(source), store(JSONStore::local()) {}
 
     ~Reader() {
-        for (OpenContainer& open : stack) disposeJSON(open.element);
+        for (JSONElement* member : members) disposeJSON(member);
+        for (OpenContainer& open : stack) disposeJSON(open.dictionary);
     }
 
     JSONElement* read() {
+        std::string token = scanner.nextToken();
         while (true) {
             JSONElement* value = nullptr;
-            if (!beginValue(value)) {
-                if (stack.empty()) return value;
-                store(value);
+            if (isMark(token, '[')) {
+                stack.push_back(arrayFrame(members.size()));
+                token = scanner.nextToken();
+                if (!isMark(token, ']')) continue;
+                value = closeArray();
+            } else if (isMark(token, '{')) {
+                openDictionary();
+                token = scanner.nextToken();
+                if (!isMark(token, '}')) {
+                    beginEntry(token);
+                    token = scanner.nextToken();
+                    continue;
+                }
+                value = closeDictionary();
+            } else {
+                value = scalar(token);
             }
-            // Step the innermost container until it asks for its next value.
-            JSONElement* closed = nullptr;
-            while (finishOrAwait(closed)) {
-                if (stack.empty()) return closed;
-                store(closed);
+            // Store finished values until a container wants its next member.
+            while (true) {
+                if (stack.empty()) return value;
+                addMember(value);
+                token = scanner.nextToken();
+                OpenContainer& open = stack.back();
+                if (open.dictionary == nullptr) {
+                    if (isMark(token, ']')) {
+                        value = closeArray();
+                        continue;
+                    }
+                    if (!isMark(token, ',')) error(kArrayCommas);
+                } else {
+                    if (isMark(token, '}')) {
+                        value = closeDictionary();
+                        continue;
+                    }
+                    if (!isMark(token, ',')) error(kDictionaryCommas);
+                    beginEntry(scanner.nextToken());
+                }
+                token = scanner.nextToken();
+                break;
             }
         }
     }
 
 private:
     TokenScanner& scanner;
+    JSONStore& store;
     std::vector<OpenContainer> stack;
+    std::vector<JSONElement*> members;
 
-    // Reads the token that begins a value. Returns true when it opened a
-    // container (pushed on the stack), false with a scalar or null in value.
-    bool beginValue(JSONElement*& value) {
-        std::string token = scanner.nextToken();
-        if (token.empty()) return false;
+    // A value that is not a container, taking over a string token; null at
+    // the end of the input.
+    JSONElement* scalar(std::string& token) {
+        if (token.empty()) return nullptr;
         unsigned char first = static_cast<unsigned char>(token[0]);
         if (std::isdigit(first)) {
-            int number = stringToInteger(token);
-            value = newElement(JSONInteger);
+            int number = readInteger(token);
+            JSONElement* value = store.element(JSONInteger);
             value->value.intValue = number;
-        } else if (token == "true" || token == "false") {
-            value = newElement(JSONBoolean);
-            value->value.boolValue = token == "true";
-        } else if (first == '"') {
-            value = newElement(JSONString);
-            value->value.stringValue = new std::string(std::move(token));
-        } else if (isPunctuation(token, '[')) {
-            JSONElement* array = newElement(JSONArray);
-            array->value.arrayValue = new Vector<JSONElement*>();
-            stack.push_back({array, false, std::string()});
-            return true;
-        } else if (isPunctuation(token, '{')) {
-            JSONElement* dictionary = newElement(JSONDictionary);
-            dictionary->value.dictionaryValue = new Map<std::string, JSONElement*>();
-            stack.push_back({dictionary, false, std::string()});
-            return true;
-        } else {
-            error(kNotRecognized);
+            return value;
         }
-        return false;
+        if (first == '"') {
+            JSONElement* value = store.element(JSONString);
+            value->value.stringValue = store.string(std::move(token));
+            return value;
+        }
+        if (token == "true" || token == "false") {
+            JSONElement* value = store.element(JSONBoolean);
+            value->value.boolValue = token[0] == 't';
+            return value;
+        }
+        error(kNotRecognized);
+        return nullptr;
     }
 
-    static JSONElement* newElement(JSONType type) {
-        JSONElement* element = new JSONElement;
-        element->type = type;
-        return element;
+    void openDictionary() {
+        JSONElement* dictionary = store.element(JSONDictionary);
+        try {
+            dictionary->value.dictionaryValue = store.dictionary();
+        } catch (...) {
+            store.give(dictionary);
+            throw;
+        }
+        try {
+            stack.push_back(dictionaryFrame(dictionary));
+        } catch (...) {
+            disposeJSON(dictionary);
+            throw;
+        }
     }
 
-    // Puts a finished value into the innermost open container.
-    void store(JSONElement* value) {
+    // Reads the separator after key and makes the entry's slot; a repeated
+    // key keeps its old value there until the new one replaces it.
+    void beginEntry(const std::string& key) {
+        if (!isMark(scanner.nextToken(), ':')) error(kColon);
         OpenContainer& open = stack.back();
-        open.seen = true;
-        if (open.element->type == JSONArray) {
-            open.element->value.arrayValue->add(value);
-        } else {
-            JSONElement*& slot = (*open.element->value.dictionaryValue)[open.key];
-            disposeJSON(slot);
-            slot = value;
+        open.slot = &(*open.dictionary->value.dictionaryValue)[key];
+    }
+
+    void addMember(JSONElement* value) {
+        OpenContainer& open = stack.back();
+        if (open.dictionary != nullptr) {
+            disposeJSON(*open.slot);
+            *open.slot = value;
+            return;
+        }
+        try {
+            members.push_back(value);
+        } catch (...) {
+            disposeJSON(value);
+            throw;
         }
     }
 
-    // The innermost container either closes (true, the container in closed)
-    // or has consumed what comes before its next value (false).
-    bool finishOrAwait(JSONElement*& closed) {
-        OpenContainer& open = stack.back();
-        bool isArray = open.element->type == JSONArray;
-        std::string token = scanner.nextToken();
-        if (isPunctuation(token, isArray ? ']' : '}')) {
-            closed = open.element;
-            stack.pop_back();
-            return true;
+    JSONElement* closeArray() {
+        size_t first = stack.back().firstMember;
+        int count = static_cast<int>(members.size() - first);
+        JSONElement* array = store.element(JSONArray);
+        try {
+            array->value.arrayValue = store.array(count);
+        } catch (...) {
+            store.give(array);
+            throw;
         }
-        if (open.seen && !isPunctuation(token, ',')) error(isArray ? kArrayCommas : kDictionaryCommas);
-        if (!open.seen) scanner.saveToken(std::move(token));
-        if (!isArray) {
-            open.key = scanner.nextToken();
-            if (!isPunctuation(scanner.nextToken(), ':')) error(kColon);
-        }
-        return false;
+        Vector<JSONElement*>& elements = *array->value.arrayValue;
+        for (int i = 0; i < count; i++) elements[i] = members[first + static_cast<size_t>(i)];
+        members.resize(first);
+        stack.pop_back();
+        return array;
+    }
+
+    JSONElement* closeDictionary() {
+        JSONElement* dictionary = stack.back().dictionary;
+        stack.pop_back();
+        return dictionary;
     }
 };
 
 }  // namespace
 
 JSONElement* parseJSON(TokenScanner& scanner) {
-    Reader reader(scanner);
-    return reader.read();
+    {
+        Reader reader(scanner);
+        try {
+            return reader.read();
+        } catch (std::bad_alloc&) {}
+    }
+    // What was read is freed by now, so the message has room.
+    error(kOutOfMemory);
+    return nullptr;
 }

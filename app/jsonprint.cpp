@@ -1,8 +1,10 @@
-// Printing and freeing walk the tree with explicit stacks, so any nesting
-// depth is safe.
+// Printing and freeing recurse while the value is shallow and fall back to
+// walks with explicit stacks for deep values, so any nesting depth is safe.
 #include "json.h"
+#include "jsonsink.h"
+#include "jsonstore.h"
 
-#include <charconv>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,26 +14,35 @@ namespace {
 using Dictionary = Map<std::string, JSONElement*>;
 using Entry = std::pair<const std::string*, const JSONElement*>;
 
-void appendInteger(std::string& out, int n) {
-    char digits[16];
-    std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, n);
-    out.append(digits, result.ptr);
+/// Nesting handled by recursion before the explicit stacks take over.
+constexpr int kMaxRecursion = 200;
+
+void appendScalar(const JSONElement* element, JSONSink& out) {
+    switch (element->type) {
+    case JSONInteger: out.putInteger(element->value.intValue); break;
+    case JSONString: out.put(*element->value.stringValue); break;
+    case JSONBoolean:
+        if (element->value.boolValue) {
+            out.put("true", 4);
+        } else {
+            out.put("false", 5);
+        }
+        break;
+    default: break;
+    }
 }
 
-/// An array or dictionary whose members are being printed. A dictionary's
-/// entries, in key order, sit in the shared entry stack from firstEntry on.
+/// An array or dictionary whose members are being printed: next is the
+/// index of the next array member, or of the dictionary's next entry in the
+/// shared entry stack.
 struct PrintFrame {
     const JSONElement* element;
-    int next;
-    size_t firstEntry;
+    size_t next;
 };
 
-class Printer {
+class DeepPrinter {
 public:
-    explicit Printer(std::string& target) : out(target), frames(scratchFrames()), entries(scratchEntries()) {
-        frames.clear();
-        entries.clear();
-    }
+    explicit DeepPrinter(JSONSink& target) : out(target) {}
 
     void print(const JSONElement* element) {
         while (true) {
@@ -42,36 +53,26 @@ public:
     }
 
 private:
-    std::string& out;
-    std::vector<PrintFrame>& frames;
-    std::vector<Entry>& entries;
-
-    // Kept from value to value so that printing allocates no stacks.
-    static std::vector<PrintFrame>& scratchFrames() {
-        static thread_local std::vector<PrintFrame> kept;
-        return kept;
-    }
-    static std::vector<Entry>& scratchEntries() {
-        static thread_local std::vector<Entry> kept;
-        return kept;
-    }
+    JSONSink& out;
+    std::vector<PrintFrame> frames;
+    // The entries of the open dictionaries in key order; the innermost
+    // dictionary's are at the top.
+    std::vector<Entry> entries;
 
     // Prints a scalar, or the opening of a container and a frame for it.
     void open(const JSONElement* element) {
         switch (element->type) {
-        case JSONInteger: appendInteger(out, element->value.intValue); break;
-        case JSONString: out += *element->value.stringValue; break;
-        case JSONBoolean: out += element->value.boolValue ? "true" : "false"; break;
         case JSONArray:
-            out.push_back('[');
-            frames.push_back({element, 0, 0});
+            out.put('[');
+            frames.push_back({element, 0});
             break;
         case JSONDictionary:
-            out.push_back('{');
-            frames.push_back({element, 0, entries.size()});
+            out.put('{');
+            frames.push_back({element, entries.size()});
             element->value.dictionaryValue->mapAll(
                 [this](const std::string& key, JSONElement* value) { entries.emplace_back(&key, value); });
             break;
+        default: appendScalar(element, out); break;
         }
     }
 
@@ -82,21 +83,24 @@ private:
             PrintFrame& frame = frames.back();
             if (frame.element->type == JSONArray) {
                 const Vector<JSONElement*>& array = *frame.element->value.arrayValue;
-                if (frame.next < array.size()) {
-                    if (frame.next > 0) out.push_back(',');
-                    return array[frame.next++];
+                // Null members (none come from the reader) print nothing.
+                while (frame.next < static_cast<size_t>(array.size())) {
+                    if (frame.next > 0) out.put(',');
+                    const JSONElement* member = array[static_cast<int>(frame.next++)];
+                    if (member != nullptr) return member;
                 }
-                out.push_back(']');
+                out.put(']');
             } else {
-                size_t index = frame.firstEntry + static_cast<size_t>(frame.next);
-                if (index < entries.size()) {
-                    if (frame.next++ > 0) out.push_back(',');
-                    out += *entries[index].first;
-                    out.push_back(':');
-                    return entries[index].second;
+                size_t first = entries.size() - static_cast<size_t>(frame.element->value.dictionaryValue->size());
+                while (frame.next < entries.size()) {
+                    const Entry& entry = entries[frame.next++];
+                    if (frame.next - 1 > first) out.put(',');
+                    out.put(*entry.first);
+                    out.put(':');
+                    if (entry.second != nullptr) return entry.second;
                 }
-                out.push_back('}');
-                entries.resize(frame.firstEntry);
+                out.put('}');
+                entries.resize(first);
             }
             frames.pop_back();
         }
@@ -104,40 +108,107 @@ private:
     }
 };
 
-}  // namespace
-
-void prettyPrintJSON(const JSONElement* element, std::string& out) {
-    if (element == nullptr) return;
-    Printer printer(out);
+void printDeep(const JSONElement* element, JSONSink& out) {
+    DeepPrinter printer(out);
     printer.print(element);
 }
 
-void disposeJSON(JSONElement* element) {
-    // disposeJSON never calls itself, so one kept list serves every call.
-    static thread_local std::vector<JSONElement*> pending;
-    pending.clear();
+// Recursion up to depth, then the explicit stack.
+void printShallow(const JSONElement* element, JSONSink& out, int depth) {
+    if (element == nullptr) return;
+    if (element->type == JSONArray) {
+        if (depth == 0) return printDeep(element, out);
+        const Vector<JSONElement*>& array = *element->value.arrayValue;
+        out.put('[');
+        for (int i = 0; i < array.size(); i++) {
+            if (i > 0) out.put(',');
+            printShallow(array[i], out, depth - 1);
+        }
+        out.put(']');
+    } else if (element->type == JSONDictionary) {
+        if (depth == 0) return printDeep(element, out);
+        out.put('{');
+        bool first = true;
+        element->value.dictionaryValue->mapAll([&](const std::string& key, const JSONElement* value) {
+            if (!first) out.put(',');
+            first = false;
+            out.put(key);
+            out.put(':');
+            printShallow(value, out, depth - 1);
+        });
+        out.put('}');
+    } else {
+        appendScalar(element, out);
+    }
+}
+
+// Frees what element's value points to, handing its members to pending.
+void disposeValue(JSONElement* element, std::vector<JSONElement*>& pending, JSONStore& store) {
+    switch (element->type) {
+    case JSONString: store.give(element->value.stringValue); break;
+    case JSONArray: {
+        Vector<JSONElement*>* array = element->value.arrayValue;
+        for (int i = 0; i < array->size(); i++) pending.push_back((*array)[i]);
+        store.give(array);
+        break;
+    }
+    case JSONDictionary: {
+        Dictionary* dictionary = element->value.dictionaryValue;
+        dictionary->mapAll([&pending](const std::string&, JSONElement* value) { pending.push_back(value); });
+        store.give(dictionary);
+        break;
+    }
+    default: break;
+    }
+}
+
+void disposeDeep(JSONElement* element, JSONStore& store) {
+    std::vector<JSONElement*> pending;
     while (true) {
         if (element != nullptr) {
-            switch (element->type) {
-            case JSONString: delete element->value.stringValue; break;
-            case JSONArray: {
-                Vector<JSONElement*>* array = element->value.arrayValue;
-                for (int i = 0; i < array->size(); i++) pending.push_back((*array)[i]);
-                delete array;
-                break;
-            }
-            case JSONDictionary: {
-                Dictionary* dictionary = element->value.dictionaryValue;
-                dictionary->mapAll([](const std::string&, JSONElement* value) { pending.push_back(value); });
-                delete dictionary;
-                break;
-            }
-            default: break;
-            }
-            delete element;
+            disposeValue(element, pending, store);
+            store.give(element);
         }
         if (pending.empty()) return;
         element = pending.back();
         pending.pop_back();
     }
+}
+
+// Recursion up to depth, then the explicit stack.
+void disposeShallow(JSONElement* element, int depth, JSONStore& store) {
+    if (element == nullptr) return;
+    switch (element->type) {
+    case JSONString: store.give(element->value.stringValue); break;
+    case JSONArray: {
+        if (depth == 0) return disposeDeep(element, store);
+        Vector<JSONElement*>* array = element->value.arrayValue;
+        for (int i = 0; i < array->size(); i++) disposeShallow((*array)[i], depth - 1, store);
+        store.give(array);
+        break;
+    }
+    case JSONDictionary: {
+        if (depth == 0) return disposeDeep(element, store);
+        Dictionary* dictionary = element->value.dictionaryValue;
+        dictionary->mapAll(
+            [depth, &store](const std::string&, JSONElement* value) { disposeShallow(value, depth - 1, store); });
+        store.give(dictionary);
+        break;
+    }
+    default: break;
+    }
+    store.give(element);
+}
+
+}  // namespace
+
+void prettyPrintJSON(const JSONElement* element, std::string& out) {
+    if (element == nullptr) return;
+    JSONSink sink;
+    printShallow(element, sink, kMaxRecursion);
+    sink.moveTo(out);
+}
+
+void disposeJSON(JSONElement* element) {
+    if (element != nullptr) disposeShallow(element, kMaxRecursion, JSONStore::local());
 }

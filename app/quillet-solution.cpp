@@ -4,14 +4,54 @@
 #include "json.h"
 #include "tokenscanner.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
 
 namespace {
 
+const char* const kDataFile = "quillet-data.txt";
+
 void writeOut(const std::string& text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
+
+void cannotRead(int reason) {
+    std::string why = reason != 0 ? std::strerror(reason) : "read error";
+    error(std::string("Cannot read ") + kDataFile + ": " + why);
+}
+
+// A missing file reads as empty; one that is there but cannot be read fails.
+void openData(std::ifstream& input) {
+    errno = 0;
+    input.open(kDataFile);
+    if (!input.is_open()) {
+        if (errno != ENOENT) cannotRead(errno);
+        return;
+    }
+    errno = 0;
+    input.peek();
+    if (input.bad()) cannotRead(errno);
+    input.clear();
+}
+
+// Writes the value's line and frees the value.
+void printAndDispose(JSONElement* element, std::string& line) {
+    line.clear();
+    try {
+        prettyPrintJSON(element, line);
+        line.push_back('\n');
+    } catch (std::bad_alloc&) {
+        disposeJSON(element);
+        std::string().swap(line);
+        error(kOutOfMemory);
+        return;
+    }
+    disposeJSON(element);
+    writeOut(line);
+}
 
 }  // namespace
 
@@ -24,7 +64,8 @@ int Main() {
     scanner.scanNumbers();
     scanner.scanStrings();
 
-    std::ifstream input("quillet-data.txt");
+    std::ifstream input;
+    openData(input);
     scanner.setInput(input);
 
     std::string line;
@@ -32,15 +73,12 @@ int Main() {
         try {
             JSONElement* element = parseJSON(scanner);
             if (element == nullptr) break;
-            line.clear();
-            prettyPrintJSON(element, line);
-            disposeJSON(element);
-            line.push_back('\n');
-            writeOut(line);
+            printAndDispose(element, line);
         } catch (ErrorException& ex) {
             writeOut(ex.getMessage() + "\n");
         }
     }
+    if (input.bad()) cannotRead(errno);
 
     std::cout << std::endl << "Everything's been read in and printed out." << std::endl;
     return 0;

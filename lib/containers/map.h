@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <string>
 
 /// An ordered map from keys to values, kept as a balanced (AVL) search tree.
 /// Iteration visits the keys in ascending order; copies are deep.

@@ -89,12 +89,12 @@ void markWordCharacters(bool* table, const std::string& extra) {
 
 /// Builds a token from its first character and the buffered text [rest, stop);
 /// begin is where the first character lies in the buffer, or null.
+/// The token starts out empty, so appending is the cheapest way to fill it.
 void buildToken(std::string& token, const char* begin, int first, const char* rest, const char* stop) {
     if (begin != nullptr) {
-        token.assign(begin, std::size_t(stop - begin));
+        token.append(begin, std::size_t(stop - begin));
         return;
     }
-    token.reserve(std::size_t(stop - rest) + 1);
     token.push_back(static_cast<char>(first));
     token.append(rest, std::size_t(stop - rest));
 }
@@ -190,15 +190,24 @@ void TokenScanner::addOperator(std::string op) {
 }
 
 std::string TokenScanner::nextToken() {
-    if (!pushedTokens.isEmpty()) return pushedTokens.pop();
+    // One named result on every path, so it is built in place.
     std::string token;
-    if (scanBufferedToken(token)) return token;
-    int ch = readTokenStart();
-    if (ch < 0) return std::string();
-    if ((ch == '"' || ch == '\'') && stringsScanned) return scanString(ch);
-    if (isDigit(ch) && numbersScanned) return scanNumber(ch);
-    if (isWordCharacter(static_cast<char>(ch))) return scanWord(ch);
-    return scanOperator(ch);
+    if (!pushedTokens.isEmpty()) {
+        token = pushedTokens.pop();
+    } else if (!scanBufferedToken(token)) {
+        int ch = readTokenStart();
+        if (ch < 0) return token;
+        if ((ch == '"' || ch == '\'') && stringsScanned) {
+            token = scanString(ch);
+        } else if (isDigit(ch) && numbersScanned) {
+            token = scanNumber(ch);
+        } else if (isWordCharacter(static_cast<char>(ch))) {
+            token = scanWord(ch);
+        } else {
+            token = scanOperator(ch);
+        }
+    }
+    return token;
 }
 
 void TokenScanner::saveToken(std::string token) { pushedTokens.push(std::move(token)); }

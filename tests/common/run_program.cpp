@@ -7,17 +7,20 @@
 #include <fstream>
 #include <signal.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 ProgramResult runProgram(const std::string& program, const std::string& dir,
-                         const std::vector<std::pair<std::string, const char*>>& env, int timeoutSeconds) {
-    return runProgram(program, {}, dir, env, timeoutSeconds);
+                         const std::vector<std::pair<std::string, const char*>>& env, int timeoutSeconds,
+                         const std::function<void()>& prepare) {
+    return runProgram(program, {}, dir, env, timeoutSeconds, prepare);
 }
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
-                         const std::vector<std::pair<std::string, const char*>>& env, int timeoutSeconds) {
+                         const std::vector<std::pair<std::string, const char*>>& env, int timeoutSeconds,
+                         const std::function<void()>& prepare) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -38,22 +41,25 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (prepare) prepare();
         execv(program.c_str(), argv.data());
         _exit(127);
     }
     ProgramResult result;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    struct rusage usage = {};
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            wait4(pid, &status, 0, &usage);
             result.timedOut = true;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (!result.timedOut && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    result.peakKiB = usage.ru_maxrss;
     result.out = readFile(outPath);
     result.err = readFile(errPath);
     return result;

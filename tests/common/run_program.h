@@ -1,6 +1,7 @@
 #ifndef TARVO_TESTS_RUN_PROGRAM_H
 #define TARVO_TESTS_RUN_PROGRAM_H
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,16 +12,20 @@ struct ProgramResult {
     std::string err;
     int status = -1;  // exit status, or -1 when it did not exit normally
     bool timedOut = false;
+    long peakKiB = 0;  // the child's peak resident memory
 };
 
 /// Runs program in dir with the given environment changes (a value of
-/// nullptr unsets the variable), standard input from /dev/null.
+/// nullptr unsets the variable), standard input from /dev/null. The child
+/// calls prepare, when given, just before it starts the program.
 ProgramResult runProgram(const std::string& program, const std::string& dir,
-                         const std::vector<std::pair<std::string, const char*>>& env, int timeoutSeconds = 120);
+                         const std::vector<std::pair<std::string, const char*>>& env, int timeoutSeconds = 120,
+                         const std::function<void()>& prepare = {});
 
 /// The same with command-line arguments.
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
-                         const std::vector<std::pair<std::string, const char*>>& env, int timeoutSeconds = 120);
+                         const std::vector<std::pair<std::string, const char*>>& env, int timeoutSeconds = 120,
+                         const std::function<void()>& prepare = {});
 
 /// A fresh empty directory under the system's temporary folder.
 std::string makeTempDir();

@@ -1,7 +1,7 @@
 // Bodies of Map's members, included at the end of map.h.
 
 template <typename KeyType, typename ValueType>
-Map<KeyType, ValueType>::Map() : root(nullptr), count(0), comparator(new TemplateComparator<std::less<KeyType>>()) {}
+Map<KeyType, ValueType>::Map() : root(nullptr), count(0), comparator(defaultComparator()) {}
 
 template <typename KeyType, typename ValueType>
 Map<KeyType, ValueType>::Map(const Map& src) {
@@ -12,7 +12,7 @@ template <typename KeyType, typename ValueType>
 Map<KeyType, ValueType>& Map<KeyType, ValueType>::operator=(const Map& src) {
     if (this != &src) {
         clear();
-        delete comparator;
+        releaseComparator();
         copyInternalData(src);
     }
     return *this;
@@ -20,7 +20,7 @@ Map<KeyType, ValueType>& Map<KeyType, ValueType>::operator=(const Map& src) {
 
 template <typename KeyType, typename ValueType>
 Map<KeyType, ValueType>::~Map() {
-    delete comparator;
+    releaseComparator();
     deleteTree(root);
 }
 
@@ -81,9 +81,7 @@ typename Map<KeyType, ValueType>::iterator Map<KeyType, ValueType>::end() const 
 
 template <typename KeyType, typename ValueType>
 int Map<KeyType, ValueType>::compareKeys(const KeyType& k1, const KeyType& k2) const {
-    if (comparator->lessThan(k1, k2)) return -1;
-    if (comparator->lessThan(k2, k1)) return 1;
-    return 0;
+    return comparator->compare(k1, k2);
 }
 
 template <typename KeyType, typename ValueType>
@@ -225,7 +223,20 @@ template <typename KeyType, typename ValueType>
 void Map<KeyType, ValueType>::copyInternalData(const Map& src) {
     root = copyTree(src.root);
     count = src.count;
-    comparator = src.comparator ? src.comparator->clone() : nullptr;
+    bool shared = src.comparator == nullptr || src.comparator == defaultComparator();
+    comparator = shared ? src.comparator : src.comparator->clone();
+}
+
+// Every map ordered by std::less shares one comparator, which is never freed.
+template <typename KeyType, typename ValueType>
+typename Map<KeyType, ValueType>::Comparator* Map<KeyType, ValueType>::defaultComparator() {
+    static Comparator* const shared = new TemplateComparator<std::less<KeyType>>();
+    return shared;
+}
+
+template <typename KeyType, typename ValueType>
+void Map<KeyType, ValueType>::releaseComparator() {
+    if (comparator != defaultComparator()) delete comparator;
 }
 
 template <typename KeyType, typename ValueType>

@@ -18,13 +18,29 @@ class Comparator {
 public:
     virtual ~Comparator() {}
     virtual bool lessThan(const KeyType& k1, const KeyType& k2) = 0;
+    /// -1, 0 or +1 as k1 sorts before, with or after k2.
+    virtual int compare(const KeyType& k1, const KeyType& k2) = 0;
     virtual Comparator* clone() = 0;
 };
+
+template <typename Less, typename Key>
+static int compareWith(Less& less, const Key& k1, const Key& k2) {
+    if (less(k1, k2)) return -1;
+    if (less(k2, k1)) return 1;
+    return 0;
+}
+
+// The same order as std::less, in one pass over the text.
+static int compareWith(std::less<std::string>&, const std::string& k1, const std::string& k2) {
+    int sign = k1.compare(k2);
+    return (sign > 0) - (sign < 0);
+}
 
 template <typename CompareType>
 class TemplateComparator : public Comparator {
 public:
     bool lessThan(const KeyType& k1, const KeyType& k2) override { return cmp(k1, k2); }
+    int compare(const KeyType& k1, const KeyType& k2) override { return compareWith(cmp, k1, k2); }
     Comparator* clone() override { return new TemplateComparator<CompareType>(); }
 
 private:
@@ -48,6 +64,8 @@ template <typename Function>
 static void mapTree(const BSTNode* node, Function& fn);
 BSTNode* copyTree(BSTNode* node);
 void copyInternalData(const Map& src);
+static Comparator* defaultComparator();
+void releaseComparator();
 
 /// Test-only access to the tree; defined by the container tests.
 friend struct ContainerPeek;

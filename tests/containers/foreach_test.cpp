@@ -53,7 +53,7 @@ private:
 
 int CountedList::alive = 0;
 
-TEST(Foreach, visits_map_keys_and_set_elements_in_order) {
+TEST(Foreach, VisitsMapKeysAndSetElementsInOrder) {
     std::string keys;
     foreach (std::string key in sampleMap()) keys += key + " ";
     EXPECT_EQ(keys, "alpha bravo charlie delta ");
@@ -65,7 +65,7 @@ TEST(Foreach, visits_map_keys_and_set_elements_in_order) {
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }
 
-TEST(Foreach, accepts_commas_in_the_type_and_the_collection) {
+TEST(Foreach, AcceptsCommasInTheTypeAndTheCollection) {
     int sum = 0;
     foreach (int k in Map<int, std::pair<int, int>>()) sum += k;
     Map<std::pair<int, int>, bool> pairs;
@@ -75,14 +75,14 @@ TEST(Foreach, accepts_commas_in_the_type_and_the_collection) {
     EXPECT_EQ(sum, 12);
 }
 
-TEST(Foreach, empty_collection_never_runs_the_body) {
+TEST(Foreach, EmptyCollectionNeverRunsTheBody) {
     Map<int, int> m;
     int runs = 0;
     foreach (int k in m) runs += k + 1;
     EXPECT_EQ(runs, 0);
 }
 
-TEST(Foreach, break_after_the_first_element_ends_the_traversal) {
+TEST(Foreach, BreakAfterTheFirstElementEndsTheTraversal) {
     int visits = 0;
     foreach (std::string key in sampleMap()) {
         visits++;
@@ -91,7 +91,7 @@ TEST(Foreach, break_after_the_first_element_ends_the_traversal) {
     EXPECT_EQ(visits, 1);
 }
 
-TEST(Foreach, continue_moves_on_to_the_next_element) {
+TEST(Foreach, ContinueMovesOnToTheNextElement) {
     std::string kept;
     int visits = 0;
     foreach (std::string key in sampleMap()) {
@@ -103,7 +103,7 @@ TEST(Foreach, continue_moves_on_to_the_next_element) {
     EXPECT_EQ(kept, "alphadelta");
 }
 
-TEST(Foreach, evaluates_the_collection_expression_once) {
+TEST(Foreach, EvaluatesTheCollectionExpressionOnce) {
     int evaluations = 0;
     Map<std::string, int> m = sampleMap();
     auto collection = [&]() -> const Map<std::string, int>& {
@@ -116,7 +116,7 @@ TEST(Foreach, evaluates_the_collection_expression_once) {
     EXPECT_EQ(visits, 4);
 }
 
-TEST(Foreach, walks_a_snapshot_taken_at_the_start) {
+TEST(Foreach, WalksASnapshotTakenAtTheStart) {
     Map<std::string, int> m = sampleMap();
     std::vector<std::string> seen;
     foreach (std::string key in m) {
@@ -130,7 +130,7 @@ TEST(Foreach, walks_a_snapshot_taken_at_the_start) {
     EXPECT_TRUE(m.containsKey("delta!"));
 }
 
-TEST(Foreach, frees_the_copy_on_every_way_out) {
+TEST(Foreach, FreesTheCopyOnEveryWayOut) {
     CountedList list({1, 2, 3});
     ASSERT_EQ(CountedList::alive, 1);
 
@@ -164,7 +164,7 @@ EXPECT_EQ(firstAbove(1), 2);
 EXPECT_EQ(CountedList::alive, 1) << "return";
 }
 
-TEST(Foreach, nested_traversals_keep_their_own_state) {
+TEST(Foreach, NestedTraversalsKeepTheirOwnState) {
     Set<int> s;
     for (int x : {1, 2, 3}) s.add(x);
     std::vector<std::string> pairs;
@@ -178,7 +178,7 @@ TEST(Foreach, nested_traversals_keep_their_own_state) {
     EXPECT_EQ(pairs, (std::vector<std::string>{"12", "21", "31", "32"}));
 }
 
-TEST(Foreach, works_as_the_single_statement_of_if_and_else) {
+TEST(Foreach, WorksAsTheSingleStatementOfIfAndElse) {
     for (bool useMap : {true, false}) {
         std::string out;
         Set<std::string> s;
@@ -191,7 +191,7 @@ TEST(Foreach, works_as_the_single_statement_of_if_and_else) {
     }
 }
 
-TEST(Foreach, loop_variable_is_a_copy) {
+TEST(Foreach, LoopVariableIsACopy) {
     Map<std::string, int> m = sampleMap();
     foreach (std::string key in m) key += "-changed";
     foreach (const std::string& key in m) EXPECT_EQ(key.find("changed"), std::string::npos);
@@ -200,7 +200,7 @@ TEST(Foreach, loop_variable_is_a_copy) {
     EXPECT_EQ(count, 4);
 }
 
-TEST(Foreach, stream_headers_still_work_after_the_macros) {
+TEST(Foreach, StreamHeadersStillWorkAfterTheMacros) {
     std::istringstream input("3 4");
     int a = 0, b = 0;
     input >> a >> b;

@@ -20,7 +20,7 @@ std::vector<K> keysOf(const Map<K, V>& m) {
     return keys;
 }
 
-TEST(Map, insertion_rebalances_with_the_expected_rotations) {
+TEST(Map, InsertionRebalancesWithTheExpectedRotations) {
     const struct {
         const char* name;
         std::vector<int> keys;
@@ -45,20 +45,20 @@ TEST(Map, insertion_rebalances_with_the_expected_rotations) {
     }
 }
 
-TEST(Map, string_keys_a_b_c_rotate_to_b_at_the_root) {
+TEST(Map, StringKeysABCRotateToBAtTheRoot) {
     Map<std::string, int> m;
     for (const char* k : {"a", "b", "c"}) m.put(k, 1);
     EXPECT_EQ(ContainerPeek::shape(m), "b:0(a:0,c:0)");
 }
 
-TEST(Map, ascending_keys_keep_the_tree_balanced) {
+TEST(Map, AscendingKeysKeepTheTreeBalanced) {
     Map<int, int> m;
     for (int k = 1; k <= 1000; k++) m.put(k, k);
     EXPECT_EQ(m.size(), 1000);
     EXPECT_EQ(ContainerPeek::checkedHeight(m), 10);
 }
 
-TEST(Map, scrambled_keys_keep_every_balance_factor_exact) {
+TEST(Map, ScrambledKeysKeepEveryBalanceFactorExact) {
     Map<int, int> m;
     std::vector<int> expected;
     for (int i = 0; i < 5000; i++) m.put((i * 7919) % 5003, i);
@@ -71,7 +71,7 @@ TEST(Map, scrambled_keys_keep_every_balance_factor_exact) {
     EXPECT_EQ(keysOf(m), expected);
 }
 
-TEST(Map, left_repair_with_balanced_child_rotates_once) {
+TEST(Map, LeftRepairWithBalancedChildRotatesOnce) {
     Map<int, int> m = mapOf({4, 2, 5, 1, 3});
     auto& root = ContainerPeek::root(m);
     delete root->right;
@@ -81,7 +81,7 @@ TEST(Map, left_repair_with_balanced_child_rotates_once) {
     EXPECT_EQ(ContainerPeek::shape(m), "2:1(1:0,4:-1(3:0,-))");
 }
 
-TEST(Map, right_repair_with_balanced_child_rotates_once) {
+TEST(Map, RightRepairWithBalancedChildRotatesOnce) {
     Map<int, int> m = mapOf({2, 1, 4, 3, 5});
     auto& root = ContainerPeek::root(m);
     delete root->left;
@@ -91,7 +91,7 @@ TEST(Map, right_repair_with_balanced_child_rotates_once) {
     EXPECT_EQ(ContainerPeek::shape(m), "4:-1(2:1(-,3:0),5:0)");
 }
 
-TEST(Map, put_on_existing_key_replaces_value_and_keeps_size) {
+TEST(Map, PutOnExistingKeyReplacesValueAndKeepsSize) {
     Map<std::string, int> m;
     m.put("k", 1);
     m.put("k", 2);
@@ -99,7 +99,7 @@ TEST(Map, put_on_existing_key_replaces_value_and_keeps_size) {
     EXPECT_EQ(m.get("k"), 2);
 }
 
-TEST(Map, get_on_absent_key_returns_default_without_inserting) {
+TEST(Map, GetOnAbsentKeyReturnsDefaultWithoutInserting) {
     Map<std::string, int> ints;
     Map<std::string, bool> bools;
     Map<std::string, int*> pointers;
@@ -115,7 +115,7 @@ TEST(Map, get_on_absent_key_returns_default_without_inserting) {
     EXPECT_TRUE(ints.containsKey("x"));
 }
 
-TEST(Map, subscript_inserts_absent_key_with_default_value) {
+TEST(Map, SubscriptInsertsAbsentKeyWithDefaultValue) {
     Map<std::string, int> m;
     m.put("a", 1);
     EXPECT_EQ(m["b"], 0);
@@ -127,33 +127,33 @@ TEST(Map, subscript_inserts_absent_key_with_default_value) {
     EXPECT_EQ(m.size(), 2);
 }
 
-TEST(Map, subscript_slot_stays_valid_across_rebalancing) {
+TEST(Map, SubscriptSlotStaysValidAcrossRebalancing) {
     Map<int, int> m;
     for (int k = 1; k <= 200; k++) m[k] = k * 2;
     for (int k = 1; k <= 200; k++) ASSERT_EQ(m.get(k), k * 2);
     EXPECT_GT(ContainerPeek::checkedHeight(m), 0);
 }
 
-TEST(Map, iterates_string_keys_in_ascending_byte_order) {
+TEST(Map, IteratesStringKeysInAscendingByteOrder) {
     Map<std::string, int> m;
     for (const char* k : {"b", "ab", "a", "B", "", "abc", "\xe9", "Z"}) m.put(k, 0);
     std::vector<std::string> expected = {"", "B", "Z", "a", "ab", "abc", "b", "\xe9"};
     EXPECT_EQ(keysOf(m), expected);
 }
 
-TEST(Map, empty_map_begin_equals_end) {
+TEST(Map, EmptyMapBeginEqualsEnd) {
     Map<std::string, int> m;
     EXPECT_TRUE(m.begin() == m.end());
     EXPECT_FALSE(m.begin() != m.end());
     EXPECT_TRUE(keysOf(m).empty());
 }
 
-TEST(Map, iterators_of_different_maps_differ) {
+TEST(Map, IteratorsOfDifferentMapsDiffer) {
     Map<int, int> a, b;
     EXPECT_FALSE(a.begin() == b.begin());
 }
 
-TEST(Map, iterator_at_end_cannot_be_dereferenced_or_advanced) {
+TEST(Map, IteratorAtEndCannotBeDereferencedOrAdvanced) {
     Map<int, int> m = mapOf({1});
     Map<int, int>::iterator it = m.begin();
     ++it;
@@ -162,7 +162,7 @@ TEST(Map, iterator_at_end_cannot_be_dereferenced_or_advanced) {
     EXPECT_EQ(errorMessageOf([&] { ++it; }), "pop: Attempting to pop an empty stack");
 }
 
-TEST(Map, iterator_copies_walk_on_independently) {
+TEST(Map, IteratorCopiesWalkOnIndependently) {
     Map<int, int> m = mapOf({5, 3, 8, 1, 4, 7, 9});
     Map<int, int>::iterator it = m.begin();
     ++it;
@@ -178,14 +178,14 @@ TEST(Map, iterator_copies_walk_on_independently) {
     EXPECT_TRUE(assigned == saved);
 }
 
-TEST(Map, range_for_visits_keys_in_order) {
+TEST(Map, RangeForVisitsKeysInOrder) {
     Map<int, int> m = mapOf({3, 1, 2});
     std::vector<int> seen;
     for (auto& k : m) seen.push_back(k);
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }
 
-TEST(Map, mapAll_visits_entries_in_key_order) {
+TEST(Map, MapAllVisitsEntriesInKeyOrder) {
     Map<int, int> m = mapOf({5, 3, 8, 1, 4, 7, 9, 2, 6});
     std::vector<std::pair<int, int>> seen;
     m.mapAll([&seen](const int& k, const int& v) { seen.emplace_back(k, v); });
@@ -196,7 +196,7 @@ TEST(Map, mapAll_visits_entries_in_key_order) {
     empty.mapAll([](const int&, const int&) { ADD_FAILURE() << "visited an empty map"; });
 }
 
-TEST(Map, copies_are_deep_and_keep_the_shape) {
+TEST(Map, CopiesAreDeepAndKeepTheShape) {
     Map<int, int>* src = new Map<int, int>(mapOf({50, 30, 70, 20, 40, 35}));
     Map<int, int> copy(*src);
     EXPECT_EQ(ContainerPeek::shape(copy), ContainerPeek::shape(*src));
@@ -211,7 +211,7 @@ TEST(Map, copies_are_deep_and_keep_the_shape) {
     EXPECT_EQ(keysOf(copy), (std::vector<int>{20, 30, 35, 40, 50, 70, 99}));
 }
 
-TEST(Map, assignment_replaces_contents_with_a_deep_copy) {
+TEST(Map, AssignmentReplacesContentsWithADeepCopy) {
     Map<std::string, int> src, target;
     src.put("a", 1);
     target.put("old", 9);
@@ -225,7 +225,7 @@ TEST(Map, assignment_replaces_contents_with_a_deep_copy) {
     EXPECT_EQ(target.get("b"), 2);
 }
 
-TEST(Map, clear_empties_and_keeps_the_order) {
+TEST(Map, ClearEmptiesAndKeepsTheOrder) {
     Map<std::string, int> m;
     m.put("b", 1);
     m.put("a", 2);

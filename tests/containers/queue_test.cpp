@@ -12,7 +12,7 @@ std::string drain(Queue<int>& q) {
     return text;
 }
 
-TEST(Queue, dequeue_on_empty_queue_fails) {
+TEST(Queue, DequeueOnEmptyQueueFails) {
     Queue<int> q;
     EXPECT_TRUE(q.isEmpty());
     EXPECT_EQ(ContainerPeek::capacity(q), 10);
@@ -22,7 +22,7 @@ TEST(Queue, dequeue_on_empty_queue_fails) {
     EXPECT_EQ(drain(q), "3");
 }
 
-TEST(Queue, ring_doubles_when_an_enqueue_would_leave_no_free_slot) {
+TEST(Queue, RingDoublesWhenAnEnqueueWouldLeaveNoFreeSlot) {
     const struct {
         int enqueues;
         int capacity;
@@ -39,7 +39,7 @@ TEST(Queue, ring_doubles_when_an_enqueue_would_leave_no_free_slot) {
     }
 }
 
-TEST(Queue, growth_unrolls_wrapped_elements_in_order) {
+TEST(Queue, GrowthUnrollsWrappedElementsInOrder) {
     Queue<int> q;
     for (int i = 1; i <= 8; i++) q.enqueue(i);
     for (int i = 1; i <= 6; i++) EXPECT_EQ(q.dequeue(), i);
@@ -51,7 +51,7 @@ TEST(Queue, growth_unrolls_wrapped_elements_in_order) {
     EXPECT_EQ(drain(q), "7,8,9,10,11,12,13,14,15,16");
 }
 
-TEST(Queue, long_interleaved_use_keeps_fifo_order) {
+TEST(Queue, LongInterleavedUseKeepsFifoOrder) {
     Queue<int> q;
     int next = 0, expected = 0;
     for (int round = 0; round < 200; round++) {
@@ -62,7 +62,7 @@ TEST(Queue, long_interleaved_use_keeps_fifo_order) {
     EXPECT_EQ(expected, next);
 }
 
-TEST(Queue, clear_empties_and_returns_to_10_slots) {
+TEST(Queue, ClearEmptiesAndReturnsTo10Slots) {
     Queue<int> q;
     for (int i = 0; i < 50; i++) q.enqueue(i);
     q.clear();
@@ -73,7 +73,7 @@ TEST(Queue, clear_empties_and_returns_to_10_slots) {
     EXPECT_EQ(drain(q), "1,2");
 }
 
-TEST(Queue, holds_values_not_references) {
+TEST(Queue, HoldsValuesNotReferences) {
     Queue<std::string> q;
     std::string original = "first";
     q.enqueue(original);

@@ -13,7 +13,7 @@ std::vector<std::string> elementsOf(const Set<std::string>& s) {
     return out;
 }
 
-TEST(Set, adding_an_element_twice_keeps_one) {
+TEST(Set, AddingAnElementTwiceKeepsOne) {
     Set<std::string> s;
     s.add("x");
     s.add("x");
@@ -23,7 +23,7 @@ TEST(Set, adding_an_element_twice_keeps_one) {
     EXPECT_TRUE(ContainerPeek::map(s).get("x"));
 }
 
-TEST(Set, iterates_in_ascending_order) {
+TEST(Set, IteratesInAscendingOrder) {
     Set<std::string> s;
     for (const char* w : {"pear", "apple", "Zebra", "app"}) s.add(w);
     EXPECT_EQ(elementsOf(s), (std::vector<std::string>{"Zebra", "app", "apple", "pear"}));
@@ -32,13 +32,13 @@ TEST(Set, iterates_in_ascending_order) {
     EXPECT_EQ(ranged, elementsOf(s));
 }
 
-TEST(Set, empty_set_begin_equals_end) {
+TEST(Set, EmptySetBeginEqualsEnd) {
     Set<int> s;
     EXPECT_TRUE(s.begin() == s.end());
     EXPECT_EQ(errorMessageOf([&] { *s.begin(); }), "peek: Attempting to peek at an empty stack");
 }
 
-TEST(Set, copies_are_independent) {
+TEST(Set, CopiesAreIndependent) {
     Set<std::string> src;
     src.add("a");
     Set<std::string> copy(src);
@@ -52,7 +52,7 @@ TEST(Set, copies_are_independent) {
     EXPECT_EQ(elementsOf(assigned), (std::vector<std::string>{"a", "c"}));
 }
 
-TEST(Set, clear_removes_every_element) {
+TEST(Set, ClearRemovesEveryElement) {
     Set<int> s;
     for (int i = 0; i < 100; i++) s.add(i % 10);
     EXPECT_EQ(s.size(), 10);

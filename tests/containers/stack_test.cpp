@@ -6,14 +6,14 @@
 
 namespace {
 
-TEST(Stack, pop_and_peek_on_empty_stack_fail) {
+TEST(Stack, PopAndPeekOnEmptyStackFail) {
     Stack<int> s;
     EXPECT_EQ(errorMessageOf([&] { s.pop(); }), "pop: Attempting to pop an empty stack");
     EXPECT_EQ(errorMessageOf([&] { s.peek(); }), "peek: Attempting to peek at an empty stack");
     EXPECT_TRUE(s.isEmpty());
 }
 
-TEST(Stack, pops_in_last_in_first_out_order) {
+TEST(Stack, PopsInLastInFirstOutOrder) {
     Stack<int> s;
     s.push(1);
     s.push(2);
@@ -26,7 +26,7 @@ TEST(Stack, pops_in_last_in_first_out_order) {
     EXPECT_EQ(errorMessageOf([&] { s.pop(); }), "pop: Attempting to pop an empty stack");
 }
 
-TEST(Stack, order_survives_growth) {
+TEST(Stack, OrderSurvivesGrowth) {
     Stack<std::string> s;
     for (int i = 0; i < 250; i++) s.push(std::to_string(i));
     EXPECT_EQ(ContainerPeek::capacity(s), 400);
@@ -34,7 +34,7 @@ TEST(Stack, order_survives_growth) {
     EXPECT_TRUE(s.isEmpty());
 }
 
-TEST(Stack, clear_empties_and_returns_to_100_slots) {
+TEST(Stack, ClearEmptiesAndReturnsTo100Slots) {
     Stack<int> s;
     for (int i = 0; i < 300; i++) s.push(i);
     s.clear();
@@ -44,7 +44,7 @@ TEST(Stack, clear_empties_and_returns_to_100_slots) {
     EXPECT_EQ(s.peek(), 4);
 }
 
-TEST(Stack, copies_are_independent) {
+TEST(Stack, CopiesAreIndependent) {
     Stack<std::string> src;
     src.push("a");
     src.push("b");
@@ -63,7 +63,7 @@ TEST(Stack, copies_are_independent) {
     EXPECT_EQ(ContainerPeek::capacity(copy), 102);
 }
 
-TEST(Stack, popped_value_is_a_copy_of_the_top) {
+TEST(Stack, PoppedValueIsACopyOfTheTop) {
     Stack<std::string> s;
     s.push("kept");
     s.push("top");

@@ -25,7 +25,7 @@ Vector<int> filled(int n) {
     return v;
 }
 
-TEST(Vector, new_vector_is_empty_with_room_for_100) {
+TEST(Vector, NewVectorIsEmptyWithRoomFor100) {
     Vector<int> v;
     EXPECT_EQ(v.size(), 0);
     EXPECT_EQ(ContainerPeek::capacity(v), 100);
@@ -37,7 +37,7 @@ struct MisuseCase {
     const char* message;
 };
 
-TEST(Vector, bad_indices_fail_with_their_message_and_change_nothing) {
+TEST(Vector, BadIndicesFailWithTheirMessageAndChangeNothing) {
     const MisuseCase cases[] = {
         {"get(-1)", [](Vector<int>& v) { v.get(-1); }, "get: index out of range"},
         {"get(size)", [](Vector<int>& v) { v.get(3); }, "get: index out of range"},
@@ -56,14 +56,14 @@ TEST(Vector, bad_indices_fail_with_their_message_and_change_nothing) {
     }
 }
 
-TEST(Vector, empty_vector_rejects_index_zero) {
+TEST(Vector, EmptyVectorRejectsIndexZero) {
     Vector<int> v;
     EXPECT_EQ(errorMessageOf([&] { v.get(0); }), "get: index out of range");
     EXPECT_EQ(errorMessageOf([&] { v[0]; }), "Selection index out of range");
     EXPECT_EQ(errorMessageOf([&] { v.remove(0); }), "remove: index out of range");
 }
 
-TEST(Vector, insert_and_remove_shift_later_elements) {
+TEST(Vector, InsertAndRemoveShiftLaterElements) {
     struct Case {
         const char* name;
         std::function<void(Vector<int>&)> edit;
@@ -85,7 +85,7 @@ TEST(Vector, insert_and_remove_shift_later_elements) {
     }
 }
 
-TEST(Vector, capacity_doubles_only_when_an_insert_finds_it_full) {
+TEST(Vector, CapacityDoublesOnlyWhenAnInsertFindsItFull) {
     const struct {
         int adds;
         int capacity;
@@ -98,7 +98,7 @@ TEST(Vector, capacity_doubles_only_when_an_insert_finds_it_full) {
     }
 }
 
-TEST(Vector, failed_insert_into_full_vector_has_already_grown) {
+TEST(Vector, FailedInsertIntoFullVectorHasAlreadyGrown) {
     Vector<int> v = filled(100);
     EXPECT_EQ(errorMessageOf([&] { v.insert(101, 0); }), "insert: index out of range");
     EXPECT_EQ(ContainerPeek::capacity(v), 200);
@@ -106,7 +106,7 @@ TEST(Vector, failed_insert_into_full_vector_has_already_grown) {
     EXPECT_EQ(v.get(99), 99);
 }
 
-TEST(Vector, copy_reserves_100_slots_beyond_the_source_count) {
+TEST(Vector, CopyReserves100SlotsBeyondTheSourceCount) {
     const struct {
         int count;
         int capacity;
@@ -123,7 +123,7 @@ TEST(Vector, copy_reserves_100_slots_beyond_the_source_count) {
     }
 }
 
-TEST(Vector, copies_are_independent) {
+TEST(Vector, CopiesAreIndependent) {
     Vector<std::string> src;
     src.add("a");
     src.add("b");
@@ -140,7 +140,7 @@ TEST(Vector, copies_are_independent) {
     EXPECT_EQ(assigned.size(), 3);
 }
 
-TEST(Vector, self_assignment_changes_nothing) {
+TEST(Vector, SelfAssignmentChangesNothing) {
     Vector<int> v = filled(150);
     Vector<int>& alias = v;
     v = alias;
@@ -149,7 +149,7 @@ TEST(Vector, self_assignment_changes_nothing) {
     EXPECT_EQ(v.get(149), 149);
 }
 
-TEST(Vector, clear_empties_and_returns_to_100_slots) {
+TEST(Vector, ClearEmptiesAndReturnsTo100Slots) {
     Vector<int> v = filled(400);
     EXPECT_EQ(ContainerPeek::capacity(v), 400);
     v.clear();
@@ -159,7 +159,7 @@ TEST(Vector, clear_empties_and_returns_to_100_slots) {
     EXPECT_EQ(contents(v), "5");
 }
 
-TEST(Vector, size_and_value_constructor_fills_exactly_n_slots) {
+TEST(Vector, SizeAndValueConstructorFillsExactlyNSlots) {
     Vector<std::string> v(10, "x");
     EXPECT_EQ(v.size(), 10);
     EXPECT_EQ(ContainerPeek::capacity(v), 10);
@@ -169,7 +169,7 @@ TEST(Vector, size_and_value_constructor_fills_exactly_n_slots) {
     EXPECT_EQ(v.get(10), "y");
 }
 
-TEST(Vector, zero_sized_vector_still_grows) {
+TEST(Vector, ZeroSizedVectorStillGrows) {
     Vector<int> v(0, 7);
     EXPECT_EQ(v.size(), 0);
     v.add(1);
@@ -177,11 +177,11 @@ TEST(Vector, zero_sized_vector_still_grows) {
     EXPECT_EQ(contents(v), "1,2");
 }
 
-TEST(Vector, negative_size_is_rejected) {
+TEST(Vector, NegativeSizeIsRejected) {
     EXPECT_EQ(errorMessageOf([] { Vector<int> v(-1, 0); }), "Vector: size must not be negative");
 }
 
-TEST(Vector, get_returns_a_copy) {
+TEST(Vector, GetReturnsACopy) {
     Vector<std::string> v;
     v.add("abc");
     std::string copy = v.get(0);
@@ -193,7 +193,7 @@ TEST(Vector, get_returns_a_copy) {
 
 namespace {
 
-TEST(VectorTraversal, range_for_visits_elements_in_order_and_can_change_them) {
+TEST(VectorTraversal, RangeForVisitsElementsInOrderAndCanChangeThem) {
     Vector<int> v = vectorOf({4, 5, 6});
     std::string seen;
     for (int x : v) seen += std::to_string(x);
@@ -207,7 +207,7 @@ TEST(VectorTraversal, range_for_visits_elements_in_order_and_can_change_them) {
     EXPECT_EQ(sum, 150);
 }
 
-TEST(VectorTraversal, range_for_over_empty_and_emptied_vectors_visits_nothing) {
+TEST(VectorTraversal, RangeForOverEmptyAndEmptiedVectorsVisitsNothing) {
     Vector<int> zeroSized(0, 1);
     Vector<int> emptied = filled(150);
     emptied.clear();
@@ -216,7 +216,7 @@ TEST(VectorTraversal, range_for_over_empty_and_emptied_vectors_visits_nothing) {
     }
 }
 
-TEST(VectorTraversal, foreach_walks_a_copy_with_break_and_continue) {
+TEST(VectorTraversal, ForeachWalksACopyWithBreakAndContinue) {
     Vector<std::string> words;
     for (const char* w : {"one", "two", "three", "four"}) words.add(w);
     std::string seen;

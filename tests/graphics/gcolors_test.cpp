@@ -11,7 +11,7 @@ protected:
     void SetUp() override { _errorsAreCatchable = true; }
 };
 
-TEST_F(GColorsTest, every_named_colour_has_its_packed_value) {
+TEST_F(GColorsTest, EveryNamedColourHasItsPackedValue) {
     const struct {
         const char* name;
         int rgb;
@@ -25,7 +25,7 @@ TEST_F(GColorsTest, every_named_colour_has_its_packed_value) {
     EXPECT_EQ(colorTable.size(), 13);
 }
 
-TEST_F(GColorsTest, names_ignore_case_blanks_and_underscores) {
+TEST_F(GColorsTest, NamesIgnoreCaseBlanksAndUnderscores) {
     const struct {
         const char* name;
         int rgb;
@@ -37,7 +37,7 @@ TEST_F(GColorsTest, names_ignore_case_blanks_and_underscores) {
     for (const auto& c : cases) EXPECT_EQ(convertColorToRGB(c.name), c.rgb) << c.name;
 }
 
-TEST_F(GColorsTest, canonical_names_change_only_blanks_underscores_and_ascii_letters) {
+TEST_F(GColorsTest, CanonicalNamesChangeOnlyBlanksUnderscoresAndAsciiLetters) {
     const struct {
         std::string text;
         std::string canonical;
@@ -53,7 +53,7 @@ TEST_F(GColorsTest, canonical_names_change_only_blanks_underscores_and_ascii_let
     for (const auto& c : cases) EXPECT_EQ(canonicalColorName(c.text), c.canonical) << c.text;
 }
 
-TEST_F(GColorsTest, unknown_names_fail_with_the_argument_as_given) {
+TEST_F(GColorsTest, UnknownNamesFailWithTheArgumentAsGiven) {
     const char* cases[] = {"grey", "Grey", " #ff0000", "light-gray", "reds", "_", " ", "\xC3\x89", "0xFF0000"};
     for (const char* name : cases) {
         EXPECT_EQ(errorMessageOf([&] { convertColorToRGB(name); }), std::string("setColor: Undefined color - ") + name);
@@ -62,7 +62,7 @@ TEST_F(GColorsTest, unknown_names_fail_with_the_argument_as_given) {
     EXPECT_EQ(errorMessageOf([&] { convertColorToRGB(withNul); }), "setColor: Undefined color - " + withNul);
 }
 
-TEST_F(GColorsTest, hexadecimal_forms_read_as_one_int) {
+TEST_F(GColorsTest, HexadecimalFormsReadAsOneInt) {
     const struct {
         const char* text;
         int rgb;
@@ -84,7 +84,7 @@ TEST_F(GColorsTest, hexadecimal_forms_read_as_one_int) {
     for (const auto& c : cases) EXPECT_EQ(convertColorToRGB(c.text), c.rgb) << c.text;
 }
 
-TEST_F(GColorsTest, hexadecimal_forms_that_do_not_read_completely_fail) {
+TEST_F(GColorsTest, HexadecimalFormsThatDoNotReadCompletelyFail) {
     const char* cases[] = {"#",         "# ",        "#G00000",   "#ff00gg",    "#ff 00",
                            "#ff0000x",  "#80000000", "#FFFFFFFF", "#100000000", "#ff0000@",
                            "#ff0000@@", "##ff0000",  "#ff0000#",  "#-",         "#.5"};
@@ -95,12 +95,12 @@ TEST_F(GColorsTest, hexadecimal_forms_that_do_not_read_completely_fail) {
     EXPECT_EQ(errorMessageOf([&] { convertColorToRGB(withNul); }), "setColor: Illegal color - " + withNul);
 }
 
-TEST_F(GColorsTest, the_empty_string_means_no_colour_both_ways) {
+TEST_F(GColorsTest, TheEmptyStringMeansNoColourBothWays) {
     EXPECT_EQ(convertColorToRGB(""), -1);
     EXPECT_EQ(convertRGBToColor(-1), "");
 }
 
-TEST_F(GColorsTest, packed_colours_print_as_six_upper_case_digits) {
+TEST_F(GColorsTest, PackedColoursPrintAsSixUpperCaseDigits) {
     const struct {
         int rgb;
         const char* text;
@@ -112,7 +112,7 @@ TEST_F(GColorsTest, packed_colours_print_as_six_upper_case_digits) {
     for (const auto& c : cases) EXPECT_EQ(convertRGBToColor(c.rgb), c.text) << c.rgb;
 }
 
-TEST_F(GColorsTest, names_and_hexadecimal_forms_round_trip) {
+TEST_F(GColorsTest, NamesAndHexadecimalFormsRoundTrip) {
     const char* names[] = {"black", "darkgray", "gray", "lightgray", "white",  "red", "yellow",
                            "green", "cyan",     "blue", "magenta",   "orange", "pink"};
     for (const char* name : names) {

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(GColorTable, only_a_lookup_by_name_fills_the_table) {
+TEST(GColorTable, OnlyALookupByNameFillsTheTable) {
     EXPECT_EQ(colorTable.size(), 0);
     EXPECT_EQ(convertColorToRGB(""), -1);
     EXPECT_EQ(convertColorToRGB("#123456"), 0x123456);

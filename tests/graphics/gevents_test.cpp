@@ -28,7 +28,7 @@ protected:
     void SetUp() override { _errorsAreCatchable = true; }
 };
 
-TEST_F(GEventsTest, default_events_are_invalid_and_hold_zeros) {
+TEST_F(GEventsTest, DefaultEventsAreInvalidAndHoldZeros) {
     GEvent e;
     EXPECT_EQ(e.getEventClass(), NULL_EVENT);
     EXPECT_FALSE(e);
@@ -43,7 +43,7 @@ TEST_F(GEventsTest, default_events_are_invalid_and_hold_zeros) {
     EXPECT_FALSE(GMouseEvent() || GKeyEvent() || GTimerEvent() || GActionEvent() || GWindowEvent());
 }
 
-TEST_F(GEventsTest, building_constructors_make_valid_events_of_their_class) {
+TEST_F(GEventsTest, BuildingConstructorsMakeValidEventsOfTheirClass) {
     const struct {
         GEvent event;
         int eventClass;
@@ -61,7 +61,7 @@ TEST_F(GEventsTest, building_constructors_make_valid_events_of_their_class) {
     }
 }
 
-TEST_F(GEventsTest, events_stored_as_plain_events_convert_back_with_their_fields) {
+TEST_F(GEventsTest, EventsStoredAsPlainEventsConvertBackWithTheirFields) {
     GEvent mouse = GMouseEvent(MOUSE_RELEASED, WINDOW, 2.5, -7);
     GMouseEvent m(mouse);
     EXPECT_TRUE(m);
@@ -91,7 +91,7 @@ TEST_F(GEventsTest, events_stored_as_plain_events_convert_back_with_their_fields
     EXPECT_EQ(GTimerEvent(timer).getEventType(), TIMER_TICKED);
 }
 
-TEST_F(GEventsTest, conversion_copies_time_and_only_the_views_own_fields) {
+TEST_F(GEventsTest, ConversionCopiesTimeAndOnlyTheViewsOwnFields) {
     RawEvent mouse(MOUSE_EVENT, MOUSE_MOVED, true);
     GMouseEvent m(mouse);
     EXPECT_EQ(m.getEventTime(), 12.5);
@@ -110,7 +110,7 @@ TEST_F(GEventsTest, conversion_copies_time_and_only_the_views_own_fields) {
     EXPECT_EQ(GWindowEvent(window).getEventTime(), 12.5);
 }
 
-TEST_F(GEventsTest, conversion_to_another_kind_gives_an_invalid_event) {
+TEST_F(GEventsTest, ConversionToAnotherKindGivesAnInvalidEvent) {
     GEvent mouse = GMouseEvent(MOUSE_PRESSED, WINDOW, 1, 2);
     GKeyEvent k(mouse);
     EXPECT_FALSE(k);
@@ -132,7 +132,7 @@ TEST_F(GEventsTest, conversion_to_another_kind_gives_an_invalid_event) {
     EXPECT_EQ(m.getEventTime(), 0);
 }
 
-TEST_F(GEventsTest, guarded_accessors_fail_on_invalid_events) {
+TEST_F(GEventsTest, GuardedAccessorsFailOnInvalidEvents) {
     const GMouseEvent mouse;
     const GKeyEvent key;
     const GTimerEvent timer;
@@ -158,14 +158,14 @@ TEST_F(GEventsTest, guarded_accessors_fail_on_invalid_events) {
     EXPECT_EQ(errorMessageOf([&] { window.getWindow(); }), "");
 }
 
-TEST_F(GEventsTest, modifiers_are_always_zero) {
+TEST_F(GEventsTest, ModifiersAreAlwaysZero) {
     EXPECT_EQ(GEvent().getModifiers(), 0);
     EXPECT_EQ(GMouseEvent(MOUSE_CLICKED, WINDOW, 0, 0).getModifiers(), 0);
     EXPECT_EQ(GKeyEvent().getModifiers(), 0);
     EXPECT_EQ(RawEvent(KEY_EVENT, KEY_TYPED, true).getModifiers(), 0);
 }
 
-TEST_F(GEventsTest, get_char_maps_keys_to_signed_chars) {
+TEST_F(GEventsTest, GetCharMapsKeysToSignedChars) {
     const struct {
         int key;
         char expected;
@@ -187,7 +187,7 @@ TEST_F(GEventsTest, get_char_maps_keys_to_signed_chars) {
     }
 }
 
-TEST_F(GEventsTest, mouse_text_names_the_type_and_the_position) {
+TEST_F(GEventsTest, MouseTextNamesTheTypeAndThePosition) {
     const struct {
         int type;
         double x, y;
@@ -207,7 +207,7 @@ TEST_F(GEventsTest, mouse_text_names_the_type_and_the_position) {
     EXPECT_EQ(GMouseEvent().toString(), "GMouseEvent(?)");
 }
 
-TEST_F(GEventsTest, key_text_shows_printable_characters_and_octal_escapes) {
+TEST_F(GEventsTest, KeyTextShowsPrintableCharactersAndOctalEscapes) {
     const struct {
         int type;
         int key;
@@ -230,7 +230,7 @@ TEST_F(GEventsTest, key_text_shows_printable_characters_and_octal_escapes) {
     }
 }
 
-TEST_F(GEventsTest, timer_action_and_window_texts) {
+TEST_F(GEventsTest, TimerActionAndWindowTexts) {
     const struct {
         std::string actual;
         const char* expected;
@@ -251,7 +251,7 @@ TEST_F(GEventsTest, timer_action_and_window_texts) {
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
 
-TEST_F(GEventsTest, plain_event_text_goes_by_class) {
+TEST_F(GEventsTest, PlainEventTextGoesByClass) {
     const struct {
         GEvent event;
         const char* text;
@@ -270,7 +270,7 @@ TEST_F(GEventsTest, plain_event_text_goes_by_class) {
     for (const auto& c : cases) EXPECT_EQ(c.event.toString(), c.text);
 }
 
-TEST_F(GEventsTest, text_through_a_base_reference_is_the_typed_text) {
+TEST_F(GEventsTest, TextThroughABaseReferenceIsTheTypedText) {
     GKeyEvent key(KEY_PRESSED, WINDOW, 'k');
     const GEvent& asEvent = key;
     EXPECT_EQ(asEvent.toString(), "GKeyEvent:KEY_PRESSED('k')");

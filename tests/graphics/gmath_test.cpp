@@ -8,7 +8,7 @@ namespace {
 const double PI = 3.141592653589793;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-TEST(GMath, degree_conversions_are_exact_at_half_turns) {
+TEST(GMath, DegreeConversionsAreExactAtHalfTurns) {
     EXPECT_EQ(toDegrees(PI), 180);
     EXPECT_EQ(toRadians(180), PI);
     EXPECT_EQ(toDegrees(0), 0);
@@ -16,7 +16,7 @@ TEST(GMath, degree_conversions_are_exact_at_half_turns) {
     EXPECT_EQ(toDegrees(PI / 2), 90);
 }
 
-TEST(GMath, degree_conversions_multiply_before_dividing) {
+TEST(GMath, DegreeConversionsMultiplyBeforeDividing) {
     const double values[] = {1, 0.1, 1e-310, 1e306, -7.25, 33.3};
     for (double v : values) {
         EXPECT_EQ(toDegrees(v), v * 180 / PI) << v;
@@ -26,7 +26,7 @@ TEST(GMath, degree_conversions_multiply_before_dividing) {
     EXPECT_TRUE(std::isinf(toDegrees(1e307)));
 }
 
-TEST(GMath, trigonometry_takes_degrees) {
+TEST(GMath, TrigonometryTakesDegrees) {
     const struct {
         double degrees, sine, cosine, tangent;
     } cases[] = {
@@ -46,7 +46,7 @@ TEST(GMath, trigonometry_takes_degrees) {
     EXPECT_GT(std::fabs(tanDegrees(90)), 1e15);
 }
 
-TEST(GMath, vector_angles_run_counter_clockwise_on_screen) {
+TEST(GMath, VectorAnglesRunCounterClockwiseOnScreen) {
     const struct {
         double x, y, angle;
     } cases[] = {
@@ -61,7 +61,7 @@ TEST(GMath, vector_angles_run_counter_clockwise_on_screen) {
     EXPECT_TRUE(std::isnan(vectorAngle(NaN, 0)));
 }
 
-TEST(GMath, vector_distances_are_euclidean) {
+TEST(GMath, VectorDistancesAreEuclidean) {
     EXPECT_EQ(vectorDistance(3, 4), 5);
     EXPECT_EQ(vectorDistance(-3, -4), 5);
     EXPECT_EQ(vectorDistance(0, 0), 0);

@@ -34,7 +34,7 @@ const Comparisons EQUAL = {true, false, false, true, false, true};
 const Comparisons GREATER = {false, true, false, false, true, true};
 const Comparisons UNORDERED = {false, true, false, false, false, false};
 
-TEST(GTypes, default_values_are_all_zero_and_constructors_keep_fields) {
+TEST(GTypes, DefaultValuesAreAllZeroAndConstructorsKeepFields) {
     EXPECT_EQ(GPoint().getX(), 0);
     EXPECT_EQ(GPoint().getY(), 0);
     EXPECT_EQ(GDimension().getWidth(), 0);
@@ -49,7 +49,7 @@ TEST(GTypes, default_values_are_all_zero_and_constructors_keep_fields) {
     EXPECT_EQ(GDimension(7, 8).getHeight(), 8);
 }
 
-TEST(GTypes, points_order_by_x_then_y) {
+TEST(GTypes, PointsOrderByXThenY) {
     const struct {
         GPoint a, b;
         Comparisons expected;
@@ -71,7 +71,7 @@ TEST(GTypes, points_order_by_x_then_y) {
     }
 }
 
-TEST(GTypes, dimensions_order_by_width_then_height) {
+TEST(GTypes, DimensionsOrderByWidthThenHeight) {
     const struct {
         GDimension a, b;
         Comparisons expected;
@@ -85,7 +85,7 @@ TEST(GTypes, dimensions_order_by_width_then_height) {
     }
 }
 
-TEST(GTypes, rectangles_order_over_all_four_fields) {
+TEST(GTypes, RectanglesOrderOverAllFourFields) {
     const struct {
         GRectangle a, b;
         Comparisons expected;
@@ -104,7 +104,7 @@ TEST(GTypes, rectangles_order_over_all_four_fields) {
     }
 }
 
-TEST(GTypes, hash_codes_xor_the_words_of_the_fields) {
+TEST(GTypes, HashCodesXorTheWordsOfTheFields) {
     EXPECT_EQ(hashCode(GPoint(0, 0)), 0);
     EXPECT_EQ(hashCode(GPoint(1, 2)), 0x7FF00000);
     EXPECT_EQ(hashCode(GPoint(-1, 0)), 0x3FF00000);
@@ -115,7 +115,7 @@ TEST(GTypes, hash_codes_xor_the_words_of_the_fields) {
     EXPECT_EQ(hashCode(GRectangle(1, 2, 1, 2)), 0);
 }
 
-TEST(GTypes, hash_codes_ignore_field_order_and_are_never_negative) {
+TEST(GTypes, HashCodesIgnoreFieldOrderAndAreNeverNegative) {
     const double values[] = {0.1, -3.75, 1e300, -INF, NaN, 123456.789, -0.0};
     for (double a : values) {
         for (double b : values) {
@@ -127,7 +127,7 @@ TEST(GTypes, hash_codes_ignore_field_order_and_are_never_negative) {
     }
 }
 
-TEST(GTypes, text_forms_write_fields_with_realToString) {
+TEST(GTypes, TextFormsWriteFieldsWithRealToString) {
     EXPECT_EQ(GPoint(1, 2).toString(), "(" + realToString(1) + ", " + realToString(2) + ")");
     EXPECT_EQ(GPoint(1, 2.5).toString(), "(1, 2.5)");
     EXPECT_EQ(GPoint(1e20, -0.125).toString(), "(1E+20, -0.125)");
@@ -137,7 +137,7 @@ TEST(GTypes, text_forms_write_fields_with_realToString) {
     EXPECT_EQ(GRectangle().toString(), "(0, 0, 0, 0)");
 }
 
-TEST(GTypes, rectangles_are_empty_without_positive_width_and_height) {
+TEST(GTypes, RectanglesAreEmptyWithoutPositiveWidthAndHeight) {
     const struct {
         double width, height;
         bool empty;
@@ -150,7 +150,7 @@ TEST(GTypes, rectangles_are_empty_without_positive_width_and_height) {
     }
 }
 
-TEST(GTypes, contains_takes_left_and_top_edges_only) {
+TEST(GTypes, ContainsTakesLeftAndTopEdgesOnly) {
     const struct {
         GRectangle rect;
         double x, y;
@@ -179,7 +179,7 @@ TEST(GTypes, contains_takes_left_and_top_edges_only) {
     }
 }
 
-TEST(GTypes, contains_computes_the_far_edge_as_a_sum) {
+TEST(GTypes, ContainsComputesTheFarEdgeAsASum) {
     // 0.1 + 0.2 rounds up past 0.3, so 0.3 lies inside.
     EXPECT_TRUE(GRectangle(0.1, 0, 0.2, 1).contains(0.3, 0.5));
     // 1e16 + 1 rounds back to 1e16, so the point just right of x is not inside.

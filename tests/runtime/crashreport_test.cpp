@@ -28,7 +28,7 @@ std::string formatted(int signal, const siginfo_t* info, size_t size = kCrashMes
     return std::string(buffer, length);
 }
 
-TEST(CrashMessage, saysPlainlyWhatWentWrong) {
+TEST(CrashMessage, SaysPlainlyWhatWentWrong) {
     const struct {
         int signal;
         int code;
@@ -54,7 +54,7 @@ TEST(CrashMessage, saysPlainlyWhatWentWrong) {
     }
 }
 
-TEST(CrashMessage, aShortBufferKeepsTheNewlineAndNeverOverflows) {
+TEST(CrashMessage, AShortBufferKeepsTheNewlineAndNeverOverflows) {
     const siginfo_t info = infoFor(SEGV_MAPERR, 0xffffffffffffffff);
     EXPECT_EQ(formatted(SIGSEGV, &info), "Error: the program crashed: invalid memory access at 0xffffffffffffffff\n");
     EXPECT_EQ(formatted(SIGSEGV, &info, 12), "Error: the\n");
@@ -89,7 +89,7 @@ int callAbort() { std::abort(); }
 
 void runAndExit(int (*body)()) { std::exit(runInTerminal(body)); }
 
-TEST(CrashInTerminalDeathTest, writesTheLineAndDiesWithTheSameSignal) {
+TEST(CrashInTerminalDeathTest, WritesTheLineAndDiesWithTheSameSignal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(runAndExit(divideByZero), ::testing::KilledBySignal(SIGFPE),
                 "^Error: the program crashed: division by zero\n$");
@@ -98,14 +98,14 @@ TEST(CrashInTerminalDeathTest, writesTheLineAndDiesWithTheSameSignal) {
     EXPECT_EXIT(runAndExit(callAbort), ::testing::KilledBySignal(SIGABRT), "^Error: the program crashed: abort\n$");
 }
 
-TEST(CrashInTerminalDeathTest, stackOverflowIsReportedFromTheAlternateStack) {
+TEST(CrashInTerminalDeathTest, StackOverflowIsReportedFromTheAlternateStack) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(runAndExit(overflowTheStack), ::testing::KilledBySignal(SIGSEGV),
                 "^Error: the program crashed: stack overflow \\(calls nested too deeply\\)\n$");
 }
 
 // Output the C library still held when the program crashed is written out first.
-TEST(CrashInTerminalDeathTest, heldOutputIsWrittenBeforeTheProcessDies) {
+TEST(CrashInTerminalDeathTest, HeldOutputIsWrittenBeforeTheProcessDies) {
     // Forked, not run again, so that the child writes to this very file.
     GTEST_FLAG_SET(death_test_style, "fast");
     char path[] = "/tmp/tarvo-crash-XXXXXX";
@@ -127,7 +127,7 @@ TEST(CrashInTerminalDeathTest, heldOutputIsWrittenBeforeTheProcessDies) {
     std::remove(path);
 }
 
-TEST(RunInTerminal, escapingExceptionsBecomeOneLineAndResultOne) {
+TEST(RunInTerminal, EscapingExceptionsBecomeOneLineAndResultOne) {
     const struct {
         int (*body)();
         const char* line;

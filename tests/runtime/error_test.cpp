@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(ErrorTest, catchableErrorThrowsTheMessage) {
+TEST(ErrorTest, CatchableErrorThrowsTheMessage) {
     _errorsAreCatchable = true;
     try {
         error("get: index out of range");
@@ -21,7 +21,7 @@ TEST(ErrorTest, catchableErrorThrowsTheMessage) {
     }
 }
 
-TEST(ErrorTest, catchableEmptyMessage) {
+TEST(ErrorTest, CatchableEmptyMessage) {
     _errorsAreCatchable = true;
     try {
         error("");
@@ -30,7 +30,7 @@ TEST(ErrorTest, catchableEmptyMessage) {
     }
 }
 
-TEST(ErrorDeathTest, fatalErrorWritesPrefixAndExitsWithOne) {
+TEST(ErrorDeathTest, FatalErrorWritesPrefixAndExitsWithOne) {
     _errorsAreCatchable = false;
     EXPECT_EXIT(error("bad thing"), ::testing::ExitedWithCode(1), "^Error: bad thing\n$");
     EXPECT_EXIT(error(""), ::testing::ExitedWithCode(1), "^Error: \n$");

@@ -14,13 +14,13 @@ int Main() { return body(); }
 
 namespace {
 
-TEST(MainWrapperTest, returnsTheBodysResult) {
+TEST(MainWrapperTest, ReturnsTheBodysResult) {
     body = [] { return 7; };
     EXPECT_EQ(mainWrapper(), 7);
     EXPECT_TRUE(_errorsAreCatchable);
 }
 
-TEST(MainWrapperTest, escapingErrorBecomesOneLineAndResultOne) {
+TEST(MainWrapperTest, EscapingErrorBecomesOneLineAndResultOne) {
     body = [] {
         error("pop: Attempting to pop an empty stack");
         return 0;
@@ -31,7 +31,7 @@ TEST(MainWrapperTest, escapingErrorBecomesOneLineAndResultOne) {
     EXPECT_EQ(result, 1);
 }
 
-TEST(MainWrapperTest, bodyThatCatchesErrorsGoesOn) {
+TEST(MainWrapperTest, BodyThatCatchesErrorsGoesOn) {
     body = [] {
         try {
             error("first");
@@ -41,7 +41,7 @@ TEST(MainWrapperTest, bodyThatCatchesErrorsGoesOn) {
     EXPECT_EQ(mainWrapper(), 3);
 }
 
-TEST(MainWrapperTest, otherExceptionsPassThrough) {
+TEST(MainWrapperTest, OtherExceptionsPassThrough) {
     body = []() -> int { throw std::runtime_error("other"); };
     EXPECT_THROW(mainWrapper(), std::runtime_error);
 }

@@ -13,7 +13,7 @@ protected:
     void SetUp() override { _errorsAreCatchable = true; }
 };
 
-TEST_F(StrlibTest, stringToIntegerAcceptsWhatAStreamExtractionAccepts) {
+TEST_F(StrlibTest, StringToIntegerAcceptsWhatAStreamExtractionAccepts) {
     const struct {
         const char* text;
         int value;
@@ -31,7 +31,7 @@ TEST_F(StrlibTest, stringToIntegerAcceptsWhatAStreamExtractionAccepts) {
     for (const auto& c : cases) EXPECT_EQ(stringToInteger(c.text), c.value) << c.text;
 }
 
-TEST_F(StrlibTest, stringToIntegerRejectsWithTheTextQuoted) {
+TEST_F(StrlibTest, StringToIntegerRejectsWithTheTextQuoted) {
     const char* cases[] = {"12.5",
                            "",
                            "99999999999",
@@ -54,11 +54,11 @@ TEST_F(StrlibTest, stringToIntegerRejectsWithTheTextQuoted) {
               "stringToInteger: Illegal integer format (" + withNul + ")");
 }
 
-TEST_F(StrlibTest, stringToIntegerAcceptsManyLeadingZeros) {
+TEST_F(StrlibTest, StringToIntegerAcceptsManyLeadingZeros) {
     EXPECT_EQ(stringToInteger("00000000000000000000000000000000000000042"), 42);
 }
 
-TEST_F(StrlibTest, stringToRealConvertsAndRejects) {
+TEST_F(StrlibTest, StringToRealConvertsAndRejects) {
     EXPECT_DOUBLE_EQ(stringToReal("2.5e3"), 2500.0);
     EXPECT_DOUBLE_EQ(stringToReal(" -0.25 "), -0.25);
     for (const char* text : {"abc", "", "1e", "1.5x"}) {
@@ -67,7 +67,7 @@ TEST_F(StrlibTest, stringToRealConvertsAndRejects) {
     }
 }
 
-TEST_F(StrlibTest, numbersToText) {
+TEST_F(StrlibTest, NumbersToText) {
     EXPECT_EQ(integerToString(-15), "-15");
     EXPECT_EQ(integerToString(0), "0");
     const struct {
@@ -80,14 +80,14 @@ TEST_F(StrlibTest, numbersToText) {
     for (const auto& c : reals) EXPECT_EQ(realToString(c.value), c.text);
 }
 
-TEST_F(StrlibTest, trimRemovesOnlyOuterWhitespace) {
+TEST_F(StrlibTest, TrimRemovesOnlyOuterWhitespace) {
     EXPECT_EQ(trim("  a b \n"), "a b");
     EXPECT_EQ(trim("   "), "");
     EXPECT_EQ(trim(""), "");
     EXPECT_EQ(trim("\xa0x\xa0"), "\xa0x\xa0");
 }
 
-TEST_F(StrlibTest, prefixAndSuffixTests) {
+TEST_F(StrlibTest, PrefixAndSuffixTests) {
     EXPECT_TRUE(startsWith("hello", ""));
     EXPECT_TRUE(startsWith("hello", "he"));
     EXPECT_FALSE(startsWith("he", "hello"));
@@ -101,7 +101,7 @@ TEST_F(StrlibTest, prefixAndSuffixTests) {
     EXPECT_FALSE(startsWith("Hello", "he"));
 }
 
-TEST_F(StrlibTest, caseConversionTouchesOnlyAscii) {
+TEST_F(StrlibTest, CaseConversionTouchesOnlyAscii) {
     EXPECT_TRUE(equalsIgnoreCase("Hello", "hELLO"));
     EXPECT_FALSE(equalsIgnoreCase("Hello", "Hell"));
     EXPECT_EQ(toUpperCase("abc\xe9Z1"), "ABC\xe9Z1");

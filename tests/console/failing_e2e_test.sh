@@ -10,19 +10,6 @@ source "$here/bands.sh"
 
 prompt="[Program finished -- Hit RETURN to exit]"
 
-wait_for_exit() {  # wait_for_exit SECONDS: sets status to the exit status, or "running"
-  status=running
-  for _ in $(seq 1 $(($1 * 10))); do
-    if ! alive "$app_pid"; then
-      status=0
-      wait "$app_pid" || status=$?
-      app_pid=""
-      return 0
-    fi
-    sleep 0.1
-  done
-}
-
 window_text() {  # the console's whole text, copied from the view as a user would
   xdotool mousemove --window "$window" 300 200 click 1
   xdotool key ctrl+a ctrl+c

@@ -105,8 +105,6 @@ enum class ImageLoad {
 
 /// Decodes the file at path into image.
 ImageLoad loadImage(const std::string& path, LoadedImage& image);
-/// Reads only the size from the file's header; DecodeFailed when the header gives none.
-ImageLoad readImageSize(const std::string& path, int& width, int& height);
 /// Draws image at its own size with its top-left corner at (x, y).
 void drawImage(const LoadedImage& image, long long x, long long y);
 

@@ -88,12 +88,6 @@ Decoded decode(const std::string& path, const FileIdentity& identity) {
     return decoded;
 }
 
-/// The path an image name is found at: the working directory first, then "images".
-std::string imagePath(const std::string& name) {
-    const std::string path = "./" + name;
-    return fileExists(path) ? path : "images/" + name;
-}
-
 void failOnLoad(gbackend::ImageLoad result, const std::string& name) {
     switch (result) {
     case gbackend::ImageLoad::NoDecoder: error("Invalid image format for " + name);
@@ -153,15 +147,9 @@ int GPlatform::openImage(std::string name) { return addToTable(loadImageFile(nam
 
 namespace gplatform {
 
-int openImageBounds(const std::string& name) {
-    const std::string path = imagePath(name);
-    if (!fileExists(path)) error("Cannot find image named " + name);
-    gbackend::LoadedImage header;
-    const gbackend::ImageLoad result = gbackend::readImageSize(path, header.width, header.height);
-    if (result == gbackend::ImageLoad::DecodeFailed) return gp.openImage(name);
-    failOnLoad(result, name);
-    return addToTable(header);
-}
+// Decoded through the cache, so a file is decoded once per version and a
+// damaged one reports the same message here as when it is drawn.
+int openImageBounds(const std::string& name) { return gp.openImage(name); }
 
 }  // namespace gplatform
 

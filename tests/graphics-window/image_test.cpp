@@ -115,7 +115,7 @@ TEST_F(ImageTest, PicturesComeOnlyFromThePicturesFolder) {
     EXPECT_EQ(kBlue, bufferPixel(0, 0));
 }
 
-TEST_F(ImageTest, BoundsComeFromTheHeaderAndKeepTheFailureMessages) {
+TEST_F(ImageTest, BoundsOfDamagedFilesFailAsDrawingThemDoes) {
     writeImage("wide.png", 7, 5, qRgb(0, 0, 255));
     std::ifstream whole("wide.png", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
@@ -128,8 +128,9 @@ TEST_F(ImageTest, BoundsComeFromTheHeaderAndKeepTheFailureMessages) {
         EXPECT_EQ(5, bounds.getHeight());
         const int index = openImage("wide.png");
         EXPECT_EQ(7, getImageWidth(index - 1));
-        EXPECT_EQ("", errorMessageOf([] { EXPECT_EQ(7, gw->getImageBounds("damaged.png").getWidth()); }));
         for (int i = 0; i < 3; i++) {
+            EXPECT_EQ("Could not open image for damaged.png",
+                      errorMessageOf([] { gw->getImageBounds("damaged.png"); }));
             EXPECT_EQ("Could not open image for damaged.png",
                       errorMessageOf([] { gw->drawImage("damaged.png", 0, 0); }));
             EXPECT_EQ("Invalid image format for notes.png", errorMessageOf([] { gw->getImageBounds("notes.png"); }));

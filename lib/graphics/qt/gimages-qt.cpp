@@ -33,16 +33,6 @@ ImageLoad loadImage(const std::string& path, LoadedImage& loaded) {
     return ImageLoad::Loaded;
 }
 
-ImageLoad readImageSize(const std::string& path, int& width, int& height) {
-    QImageReader reader(QString::fromLocal8Bit(path.c_str()));
-    if (!reader.canRead()) return ImageLoad::NoDecoder;
-    const QSize size = reader.size();
-    if (!size.isValid()) return ImageLoad::DecodeFailed;
-    width = size.width();
-    height = size.height();
-    return ImageLoad::Loaded;
-}
-
 void drawImage(const LoadedImage& loaded, long long x, long long y) {
     QImage* target = targetImage();
     if (target == nullptr || loaded.data == nullptr) return;

@@ -33,7 +33,6 @@ FontMetrics fontMetrics(const TextSettings&) { return {0, 0, 0}; }
 int textWidth(const TextSettings&, const std::string&) { return 0; }
 
 ImageLoad loadImage(const std::string&, LoadedImage&) { return ImageLoad::NoDecoder; }
-ImageLoad readImageSize(const std::string&, int&, int&) { return ImageLoad::NoDecoder; }
 void drawImage(const LoadedImage&, long long, long long) {}
 
 void armTimer(int, double) {}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -165,12 +166,24 @@ TEST_F(SdlSoundTest, NoDeviceGivesOneMessageAndNoAlsaNoise) {
     auto playWithAlsa = [this] {
         setenv("SDL_AUDIODRIVER", "alsa", 1);
         const std::string message = errorFrom("tone.wav");
-        if (message != "(no error)") std::fprintf(stderr, "%s\n", message.c_str());
+        if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
         std::exit(0);
     };
     // Where a card exists the sound simply plays.
     EXPECT_EXIT(playWithAlsa(), ::testing::ExitedWithCode(0),
                 "^(Cannot play sound tone\\.wav: no audio device is available\n)?$");
+}
+
+// A program that has played a sound can still be stopped: SDL must not take SIGTERM.
+TEST_F(SdlSoundTest, TerminationSignalStillEndsTheProgramAfterASound) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    writeTone(folder.sound("tone.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 0.05);
+    auto playThenTerminate = [this] {
+        playNamedSound("tone.wav");
+        std::raise(SIGTERM);
+        std::exit(0);
+    };
+    EXPECT_EXIT(playThenTerminate(), ::testing::KilledBySignal(SIGTERM), "");
 }
 
 TEST_F(SdlSoundTest, PlaysAnInstalledThemeSound) {

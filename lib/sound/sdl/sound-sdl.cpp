@@ -46,6 +46,9 @@ bool soundSystemPresent() { return SDL_GetNumAudioDrivers() > 0; }
 // SDL fails to start audio only when no driver finds a device.
 int startSoundSystem() {
     silenceAlsa();
+    // SDL would otherwise take SIGINT and SIGTERM, and a program that has
+    // played a sound could no longer be stopped by them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 0 : kNoAudioDevice;
 }
 

@@ -87,10 +87,7 @@ TEST_F(QuilletResources, unreadableDataFileIsAnErrorNamingIt) {
             ASSERT_NE(result.status, 125) << "cannot become an unprivileged user";
             EXPECT_EQ(result.out, "");
             EXPECT_EQ(result.err, "Error: Cannot read quillet-data.txt: " + c.reason + "\n");
-            // The console run's status is Main's once the run wrapper passes it on.
-            if (!console) {
-                EXPECT_EQ(result.status, 1);
-            }
+            EXPECT_EQ(result.status, 1);
         }
         removeTree(data());
     }

@@ -1,5 +1,7 @@
 #include "ConsoleTextView-qt.h"
 
+#include "consolebackend.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -119,6 +121,15 @@ private:
     mutable bool _reportingSize = false;
 };
 
+// Lines longer than this are laid out in pieces of this length, each its own block: laying out one block costs
+// more than its length times the length of its longest run without a blank.
+constexpr int kLinePiece = 1024;
+// The user state of a block that continues the line of the block before it.
+constexpr int kContinuedLine = 1;
+constexpr int kPlainLine = -1;
+
+const QString kTrimmedLine = QStringLiteral("[earlier output trimmed]");
+
 QTextCharFormat styleWithColour(Qt::GlobalColor colour) {
     QTextCharFormat style;
     style.setForeground(QColor(colour));
@@ -128,6 +139,9 @@ QTextCharFormat styleWithColour(Qt::GlobalColor colour) {
 }  // namespace
 
 ConsoleTextView::ConsoleTextView(QWidget* parent) : QPlainTextEdit(parent) {
+    const auto [maxLines, maxMegabytes] = consoleOutputLimitFromEnvironment();
+    _maxLines = maxLines;
+    _maxCharacters = maxMegabytes * (1 << 20);
     auto* doc = new QTextDocument(this);
     doc->setDocumentLayout(new ConsoleDocumentLayout(doc, viewport()));
     setDocument(doc);
@@ -147,6 +161,7 @@ void ConsoleTextView::applyFont(const QFont& font) {
     _inAttr = styleWithColour(Qt::blue);
     _outAttr = styleWithColour(Qt::black);
     _errAttr = styleWithColour(Qt::red);
+    _trimmedAttr = styleWithColour(Qt::gray);
 }
 
 int ConsoleTextView::textLength() const { return document()->characterCount() - 1; }
@@ -157,13 +172,109 @@ void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& s
     QTextCursor end(doc);
     end.movePosition(QTextCursor::End);
     end.beginEditBlock();
-    end.insertText(text, style);
+    insertInPieces(end, text, style);
     end.endEditBlock();
+    _commitedLen = textLength();
+    trimToLimit();
     doc->setUndoRedoEnabled(true);
+    end.movePosition(QTextCursor::End);
     setTextCursor(end);
     ensureCursorVisible();
     commit();
     orderFront();
+}
+
+void ConsoleTextView::insertInPieces(QTextCursor& end, const QString& text, const QTextCharFormat& style) {
+    int lineLength = end.block().length() - 1;
+    int pieceStart = 0;
+    int pos = 0;
+    const int size = static_cast<int>(text.size());
+    while (true) {
+        const int newline = static_cast<int>(text.indexOf(QLatin1Char('\n'), pos));
+        const int lineEnd = newline < 0 ? size : newline;
+        if (lineLength + (lineEnd - pos) <= kLinePiece) {
+            if (newline < 0) break;
+            lineLength = 0;
+            pos = newline + 1;
+            continue;
+        }
+        int cut = pos + qMax(0, kLinePiece - lineLength);
+        if (cut > pos && text.at(cut).isLowSurrogate()) cut--;
+        end.insertText(text.mid(pieceStart, cut - pieceStart), style);
+        end.insertBlock(QTextBlockFormat(), style);
+        end.block().setUserState(kContinuedLine);
+        pieceStart = pos = cut;
+        lineLength = 0;
+    }
+    if (pieceStart < size) end.insertText(pieceStart == 0 ? text : text.mid(pieceStart), style);
+}
+
+void ConsoleTextView::setOutputLimit(int maxLines, int maxCharacters) {
+    _maxLines = qMax(1, maxLines);
+    _maxCharacters = qMax(1, maxCharacters);
+    trimToLimit();
+}
+
+void ConsoleTextView::trimToLimit() {
+    QTextDocument* doc = document();
+    const int lines = doc->blockCount();
+    const int characters = textLength();
+    if (lines <= _maxLines && characters <= _maxCharacters) return;
+    // Trimming a sixteenth below the limit keeps a flood from trimming at every chunk.
+    const int keepLines = qMax(1, _maxLines - _maxLines / 16 - 1);
+    const int keepCharacters =
+        qMax(1, _maxCharacters - _maxCharacters / 16 - static_cast<int>(kTrimmedLine.size()) - 1);
+    int first = qMax(0, lines - keepLines);
+    const QTextBlock cutBlock = doc->findBlock(qMax(0, characters - keepCharacters));
+    if (cutBlock.isValid())
+        first = qMax(first, cutBlock.blockNumber() + (cutBlock.position() < characters - keepCharacters));
+    // Pending input stays.
+    first = qMin(first, doc->findBlock(_commitedLen).blockNumber());
+    const int removeFrom = _trimmed ? doc->firstBlock().next().position() : 0;
+    const QTextBlock firstKept = doc->findBlockByNumber(first);
+    if (!firstKept.isValid() || firstKept.position() <= removeFrom) return;
+    const int removed = firstKept.position() - removeFrom;
+    QTextBlock(firstKept).setUserState(kPlainLine);
+
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    cursor.setPosition(removeFrom);
+    cursor.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    int added = 0;
+    if (!_trimmed) {
+        cursor.setPosition(0);
+        cursor.insertText(kTrimmedLine, _trimmedAttr);
+        cursor.insertBlock(QTextBlockFormat(), _trimmedAttr);
+        added = static_cast<int>(kTrimmedLine.size()) + 1;
+        doc->firstBlock().setUserState(kPlainLine);
+        doc->firstBlock().next().setUserState(kPlainLine);
+        _trimmed = true;
+    }
+    cursor.endEditBlock();
+    _commitedLen += added - removed;
+}
+
+QString ConsoleTextView::shownText(int from, int to) const {
+    QString text;
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        const int start = qMax(from, block.position());
+        const int separator = block.position() + block.length() - 1;
+        text.append(block.text().mid(start - block.position(), qMin(to, separator) - start));
+        const QTextBlock next = block.next();
+        if (separator < to && separator >= from && next.isValid() && next.userState() != kContinuedLine) {
+            text.append(QLatin1Char('\n'));
+        }
+    }
+    return text;
+}
+
+QMimeData* ConsoleTextView::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    auto* mime = new QMimeData;
+    mime->setText(shownText(cursor.selectionStart(), cursor.selectionEnd()));
+    return mime;
 }
 
 std::pair<int, int> ConsoleTextView::rangeForUserTextChange() {
@@ -199,6 +310,11 @@ void ConsoleTextView::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    if (key == Qt::Key_D && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        // End of input, as on a terminal: only on an empty input line.
+        if (!_studentProgramCompleted && textLength() == _commitedLen) closeInput();
+        return;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         prepareUserEdit();
         QTextCursor cursor = textCursor();
@@ -228,13 +344,9 @@ void ConsoleTextView::deleteWordBackward() {
 }
 
 void ConsoleTextView::sendPendingInput() {
-    QTextCursor pending(document());
-    pending.setPosition(_commitedLen);
-    pending.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    QString text = pending.selectedText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    QString text = shownText(_commitedLen, textLength());
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    writeInput(text.toLatin1());
+    writeInput(text.toUtf8());
 }
 
 void ConsoleTextView::inputMethodEvent(QInputMethodEvent* event) {
@@ -298,6 +410,7 @@ void ConsoleTextView::contextMenuEvent(QContextMenuEvent* event) {
 
 void ConsoleTextView::studentProgramCompleted() {
     drainPipes();
+    finishDecoding();
     _studentProgramCompleted = true;
     makeKeyAndOrderFront();
 }

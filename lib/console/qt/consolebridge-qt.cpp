@@ -33,6 +33,10 @@ void mmSetConsoleProps(int pointSize, int pixelWidth, int pixelHeight) {
     runOnUiThread([=] { gConsoleView->setConsoleProps(pointSize, pixelWidth, pixelHeight); });
 }
 
+void mmSetConsoleOutputLimit(int maxLines, int maxMegabytes) {
+    runOnUiThread([=] { gConsoleView->setOutputLimit(maxLines, maxMegabytes * (1 << 20)); });
+}
+
 void CocoaConsoleResize(int x, int y, int width, int height) {
     runOnUiThread([=] {
         if (auto* window = dynamic_cast<ConsoleWindow*>(gConsoleView->window())) {

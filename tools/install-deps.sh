@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsdl2-dev libsndfile1-dev
-  xvfb xdotool x11-utils xterm imagemagick
+  xvfb xdotool x11-utils xterm imagemagick xclip
   fonts-dejavu-core
   wamerican jq time
   sound-theme-freedesktop

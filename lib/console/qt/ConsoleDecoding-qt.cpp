@@ -77,7 +77,7 @@ QString Utf8Decoder::decode(const char* bytes, int count) {
         }
         const int length = sequenceLength(s[i]);
         const int valid = length == 0 ? 0 : validPrefix(s + i, count - i, length);
-        if (valid == length) {
+        if (length > 0 && valid == length) {
             appendCodePoint(text, codePoint(s + i, length));
             i += length;
         } else if (valid > 0 && i + valid == count) {

@@ -358,7 +358,9 @@ void ConsoleTextView::insertFromMimeData(const QMimeData* source) {
     if (!source->hasText()) return;
     prepareUserEdit();
     QTextCursor cursor = textCursor();
-    cursor.insertText(source->text(), _inAttr);
+    cursor.beginEditBlock();
+    insertInPieces(cursor, source->text(), _inAttr);
+    cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
 }

@@ -6,8 +6,8 @@
 #include "Glue-qt.h"
 
 #include "console.h"
-#include "consolebackend.h"
 #include "gwindow.h"
+#include "consolebackend.h"
 #include "startup.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
-// Writes the file named by FLOOD_FILE to standard output line by line. With
-// LATENCY_FILE set, a helper thread logs when each typed line arrives.
+// Writes the file named by FLOOD_FILE to standard output line by line, or with
+// FLOOD_ENDLESS set numbered lines without end. With LATENCY_FILE set, a helper
+// thread logs when each typed line arrives.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,9 @@ void logTypedLines(const char* path) {
 
 int Main() {
     if (const char* latency = std::getenv("LATENCY_FILE")) std::thread(logTypedLines, latency).detach();
+    if (std::getenv("FLOOD_ENDLESS") != nullptr) {
+        for (long i = 0;; i++) std::printf("endless line %09ld abcdefg\n", i);
+    }
     const char* path = std::getenv("FLOOD_FILE");
     std::ifstream input(path ? path : "");
     std::string line;

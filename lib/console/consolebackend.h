@@ -37,8 +37,11 @@ extern int pixelHeight;
 
 /// Lines the console keeps before it drops the oldest; settable with setConsoleOutputLimit.
 inline constexpr int kDefaultConsoleMaxLines = 1000000;
-/// Megabytes (MiB) of text, counted in characters, the console keeps before it drops the oldest lines.
+/// MiB of text the console keeps before it drops the oldest lines.
 inline constexpr int kDefaultConsoleMaxMegabytes = 128;
+
+/// The characters that fill a number of MiB of text, two bytes each as the console holds them.
+inline constexpr int consoleCharactersIn(int megabytes) { return megabytes * (1 << 19); }
 
 /// Largest megabyte count whose characters still fit the console's int count.
 inline constexpr int kMaxConsoleMegabytes = 2047;

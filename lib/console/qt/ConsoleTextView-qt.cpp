@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -141,7 +142,7 @@ QTextCharFormat styleWithColour(Qt::GlobalColor colour) {
 ConsoleTextView::ConsoleTextView(QWidget* parent) : QPlainTextEdit(parent) {
     const auto [maxLines, maxMegabytes] = consoleOutputLimitFromEnvironment();
     _maxLines = maxLines;
-    _maxCharacters = maxMegabytes * (1 << 20);
+    _maxCharacters = consoleCharactersIn(maxMegabytes);
     auto* doc = new QTextDocument(this);
     doc->setDocumentLayout(new ConsoleDocumentLayout(doc, viewport()));
     setDocument(doc);
@@ -168,7 +169,8 @@ int ConsoleTextView::textLength() const { return document()->characterCount() - 
 
 void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& style) {
     QTextDocument* doc = document();
-    doc->setUndoRedoEnabled(false);
+    // Undo stays on: the document reclaims removed text whenever an edit ends with undo off, at a cost that grows
+    // with the whole document (see trimToLimit). commit() drops the undo steps of this edit.
     QTextCursor end(doc);
     end.movePosition(QTextCursor::End);
     end.beginEditBlock();
@@ -176,7 +178,6 @@ void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& s
     end.endEditBlock();
     _commitedLen = textLength();
     trimToLimit();
-    doc->setUndoRedoEnabled(true);
     end.movePosition(QTextCursor::End);
     setTextCursor(end);
     ensureCursorVisible();
@@ -184,7 +185,17 @@ void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& s
     orderFront();
 }
 
+int ConsoleTextView::linePieceLength() const {
+    // Whole rows of the fixed-pitch font, so that the pieces of a line wrap like one line at this width.
+    const qreal advance = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('x'));
+    const qreal width = viewport()->width() - 2 * document()->documentMargin();
+    const int columns = advance > 0 ? qFloor(width / advance) : 0;
+    if (columns <= 0 || columns >= kLinePiece) return kLinePiece;
+    return kLinePiece / columns * columns;
+}
+
 void ConsoleTextView::insertInPieces(QTextCursor& end, const QString& text, const QTextCharFormat& style) {
+    const int piece = linePieceLength();
     int lineLength = end.block().length() - 1;
     int pieceStart = 0;
     int pos = 0;
@@ -192,13 +203,13 @@ void ConsoleTextView::insertInPieces(QTextCursor& end, const QString& text, cons
     while (true) {
         const int newline = static_cast<int>(text.indexOf(QLatin1Char('\n'), pos));
         const int lineEnd = newline < 0 ? size : newline;
-        if (lineLength + (lineEnd - pos) <= kLinePiece) {
+        if (lineLength + (lineEnd - pos) <= piece) {
             if (newline < 0) break;
             lineLength = 0;
             pos = newline + 1;
             continue;
         }
-        int cut = pos + qMax(0, kLinePiece - lineLength);
+        int cut = pos + qMax(0, piece - lineLength);
         if (cut > pos && text.at(cut).isLowSurrogate()) cut--;
         end.insertText(text.mid(pieceStart, cut - pieceStart), style);
         end.insertBlock(QTextBlockFormat(), style);
@@ -220,10 +231,11 @@ void ConsoleTextView::trimToLimit() {
     const int lines = doc->blockCount();
     const int characters = textLength();
     if (lines <= _maxLines && characters <= _maxCharacters) return;
-    // Trimming a sixteenth below the limit keeps a flood from trimming at every chunk.
-    const int keepLines = qMax(1, _maxLines - _maxLines / 16 - 1);
+    // Trimming a little below the limit keeps a trickle of output from trimming at every line; removing a line
+    // costs microseconds, so a batch stays short enough to keep typing responsive.
+    const int keepLines = qMax(1, _maxLines - _maxLines / 256 - 1);
     const int keepCharacters =
-        qMax(1, _maxCharacters - _maxCharacters / 16 - static_cast<int>(kTrimmedLine.size()) - 1);
+        qMax(1, _maxCharacters - _maxCharacters / 256 - static_cast<int>(kTrimmedLine.size()) - 1);
     int first = qMax(0, lines - keepLines);
     const QTextBlock cutBlock = doc->findBlock(qMax(0, characters - keepCharacters));
     if (cutBlock.isValid())
@@ -236,6 +248,10 @@ void ConsoleTextView::trimToLimit() {
     const int removed = firstKept.position() - removeFrom;
     QTextBlock(firstKept).setUserState(kPlainLine);
 
+    // Text removed with undo on stays in the document's buffer until an edit ends with undo off, which copies all
+    // that is left: do that once as much has gone as is kept, so memory stays within twice the text.
+    const bool reclaim = _trimmedSinceReclaim + removed >= characters - removed;
+    if (reclaim) doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     cursor.setPosition(removeFrom);
@@ -252,6 +268,9 @@ void ConsoleTextView::trimToLimit() {
         _trimmed = true;
     }
     cursor.endEditBlock();
+    if (reclaim) doc->setUndoRedoEnabled(true);
+    doc->clearUndoRedoStacks();
+    _trimmedSinceReclaim = reclaim ? 0 : _trimmedSinceReclaim + removed;
     _commitedLen += added - removed;
 }
 

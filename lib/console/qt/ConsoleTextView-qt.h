@@ -89,6 +89,7 @@ private:
     void queueOutput(const QString& text, const QTextCharFormat* style);
     void flushOutput();
     void finishDecoding();
+    int linePieceLength() const;
     void insertInPieces(QTextCursor& end, const QString& text, const QTextCharFormat& style);
     void trimToLimit();
 
@@ -106,6 +107,7 @@ private:
     int _maxLines = 0;
     int _maxCharacters = 0;
     bool _trimmed = false;
+    int _trimmedSinceReclaim = 0;
 
     QSocketNotifier* _outNotifier = nullptr;
     QSocketNotifier* _errNotifier = nullptr;

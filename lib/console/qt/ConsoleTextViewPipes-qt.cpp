@@ -12,8 +12,8 @@ namespace {
 
 // A flood is shown in slices small enough to keep typing responsive.
 constexpr int kReadChunk = 1 << 16;
-constexpr int kReadBudget = 1 << 18;
-constexpr int kFlushThreshold = 1 << 18;
+constexpr int kReadBudget = 1 << 17;
+constexpr int kFlushThreshold = 1 << 17;
 constexpr int kPipeCapacity = 1 << 20;
 
 void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }

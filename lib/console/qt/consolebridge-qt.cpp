@@ -34,7 +34,7 @@ void mmSetConsoleProps(int pointSize, int pixelWidth, int pixelHeight) {
 }
 
 void mmSetConsoleOutputLimit(int maxLines, int maxMegabytes) {
-    runOnUiThread([=] { gConsoleView->setOutputLimit(maxLines, maxMegabytes * (1 << 20)); });
+    runOnUiThread([=] { gConsoleView->setOutputLimit(maxLines, consoleCharactersIn(maxMegabytes)); });
 }
 
 void CocoaConsoleResize(int x, int y, int width, int height) {

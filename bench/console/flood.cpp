@@ -1,10 +1,12 @@
-// Writes the file named by FLOOD_FILE to standard output line by line, or with
-// FLOOD_ENDLESS set numbered lines without end. With LATENCY_FILE set, a helper
+// Writes the file named by FLOOD_FILE to standard output line by line, with
+// FLOOD_ENDLESS set numbered lines without end, or with FLOOD_ERRORS=N that
+// many numbered lines to std::cerr. With LATENCY_FILE set, a helper
 // thread logs when each typed line arrives.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -38,6 +40,11 @@ int Main() {
     if (const char* latency = std::getenv("LATENCY_FILE")) std::thread(logTypedLines, latency).detach();
     if (std::getenv("FLOOD_ENDLESS") != nullptr) {
         for (long i = 0;; i++) std::printf("endless line %09ld abcdefg\n", i);
+    }
+    if (const char* errors = std::getenv("FLOOD_ERRORS")) {
+        const long count = std::atol(errors);
+        for (long i = 0; i < count; i++) std::cerr << "debug line " << i << "\n";
+        return 0;
     }
     const char* path = std::getenv("FLOOD_FILE");
     std::ifstream input(path ? path : "");

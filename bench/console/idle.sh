@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Time until the console window is idle for two outputs of one very long line:
-# a 2 MB line without blanks, and quillet printing a value nested 10^6 deep.
+# Time until the console window is idle for two outputs of one very long line,
+# a 2 MB line without blanks and quillet printing a value nested 10^6 deep, and
+# for 10,000 lines written to std::cerr one by one.
 # The program returns at once, so the time from launch until RETURN (sent every
 # 50 ms) ends it after the closing prompt is the time the window needed for
 # the text. Each is run RUNS times (default 3) against xterm showing the same
-# output; prints the medians and the ratio.
+# output; prints the medians, the ratio, and the program's own time without a
+# window for reference.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${RUNS:-3}
@@ -54,17 +56,33 @@ xterm_run() {  # xterm_run COMMAND...: seconds until xterm has shown it all and 
   awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }'
 }
 
+alone_run() {  # alone_run COMMAND...: seconds for the program itself, terminal run, output to /dev/null
+  local start
+  start=$(now)
+  NOCONSOLE=1 "$@" >/dev/null 2>&1
+  awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }'
+}
+
 for run in $(seq 1 "$runs"); do
+  FLOOD_FILE="$work/line.txt" alone_run "$flood" >> "$work/line.alone"
+  (cd "$work/deep" && alone_run ./quillet) >> "$work/deep.alone"
+  FLOOD_ERRORS=10000 alone_run "$flood" >> "$work/errors.alone"
   FLOOD_FILE="$work/line.txt" console_run "$flood" >> "$work/line.console"
   xterm_run cat "$work/line.txt" >> "$work/line.xterm"
   (cd "$work/deep" && console_run ./quillet) >> "$work/deep.console"
   (cd "$work/deep" && xterm_run env NOCONSOLE=1 ./quillet) >> "$work/deep.xterm"
+  FLOOD_ERRORS=10000 console_run "$flood" >> "$work/errors.console"
+  xterm_run env FLOOD_ERRORS=10000 NOCONSOLE=1 "$flood" >> "$work/errors.xterm"
 done
 
-for case in line deep; do
-  name=$([ "$case" = line ] && echo "2 MB line without blanks" || echo "quillet, value nested 10^6 deep")
+for case in line deep errors; do
+  case $case in
+    line) name="2 MB line without blanks" ;;
+    deep) name="quillet, value nested 10^6 deep" ;;
+    errors) name="10,000 std::cerr lines" ;;
+  esac
   awk -v name="$name" -v runs="$runs" -v c="$(median < "$work/$case.console")" -v x="$(median < "$work/$case.xterm")" \
-    -v call="$(tr '\n' ' ' < "$work/$case.console")" 'BEGIN {
-    printf "%s (median of %d): console window %.2f s (runs: %s), xterm %.2f s, console / xterm time ratio %.2fx\n", name, runs, c, call, x, c / x
+    -v call="$(tr '\n' ' ' < "$work/$case.console")" -v a="$(median < "$work/$case.alone")" 'BEGIN {
+    printf "%s (median of %d): console window %.2f s (runs: %s), xterm %.2f s, console / xterm time ratio %.2fx; the program alone, output to /dev/null: %.2f s\n", name, runs, c, call, x, c / x, a
   }'
 done

@@ -200,13 +200,14 @@ void ConsoleTextView::insertInPieces(QTextCursor& end, const QString& text, cons
     int pieceStart = 0;
     int pos = 0;
     const int size = static_cast<int>(text.size());
+    int newline = static_cast<int>(text.indexOf(QLatin1Char('\n')));
     while (true) {
-        const int newline = static_cast<int>(text.indexOf(QLatin1Char('\n'), pos));
         const int lineEnd = newline < 0 ? size : newline;
         if (lineLength + (lineEnd - pos) <= piece) {
             if (newline < 0) break;
             lineLength = 0;
             pos = newline + 1;
+            newline = static_cast<int>(text.indexOf(QLatin1Char('\n'), pos));
             continue;
         }
         int cut = pos + qMax(0, piece - lineLength);

@@ -6,7 +6,8 @@
 # 50 ms) ends it after the closing prompt is the time the window needed for
 # the text. Each is run RUNS times (default 3) against xterm showing the same
 # output; prints the medians, the ratio, and the program's own time without a
-# window for reference.
+# window for reference. Last, how long Ctrl+Q takes to end the program while
+# it writes one 200 MB line.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${RUNS:-3}
@@ -75,6 +76,28 @@ for run in $(seq 1 "$runs"); do
   xterm_run env FLOOD_ERRORS=10000 NOCONSOLE=1 "$flood" >> "$work/errors.xterm"
 done
 
+# Ctrl+Q 2 s into writing a 200 MB line (the window is still taking it in).
+head -c 200000000 /dev/zero | tr '\0' 'y' > "$work/huge.txt"
+echo >> "$work/huge.txt"
+for run in $(seq 1 "$runs"); do
+  FLOOD_FILE="$work/huge.txt" "$flood" >/dev/null 2>&1 &
+  pid=$!
+  window=
+  for _ in $(seq 1 500); do
+    window=$(xdotool search --onlyvisible --name "^Console Window$" 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.02
+  done
+  xdotool windowfocus "$window" 2>/dev/null || true
+  sleep 2
+  start=$(now)
+  xdotool key ctrl+q
+  while kill -0 "$pid" 2>/dev/null; do sleep 0.002; done
+  awk -v a="$(now)" -v b="$start" 'BEGIN { print (a - b) * 1000 }' >> "$work/quit.ms"
+  wait "$pid" || true
+done
+rm -f "$work/huge.txt"
+
 for case in line deep errors; do
   case $case in
     line) name="2 MB line without blanks" ;;
@@ -86,3 +109,4 @@ for case in line deep errors; do
     printf "%s (median of %d): console window %.2f s (runs: %s), xterm %.2f s, console / xterm time ratio %.2fx; the program alone, output to /dev/null: %.2f s\n", name, runs, c, call, x, c / x, a
   }'
 done
+echo "Ctrl+Q while a 200 MB line is being shown: process gone after $(median < "$work/quit.ms" | xargs printf '%.0f') ms (median of $runs; runs: $(xargs printf '%.0f ' < "$work/quit.ms")ms)"

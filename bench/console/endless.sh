@@ -2,7 +2,8 @@
 # An endless print loop in the console window for SECONDS (default 60) under a
 # private Xvfb, against `xterm -e yes` for as long. Prints both peak RSS and
 # their ratio, how long RETURNs typed during the loop take to reach the
-# program, and how long Ctrl+Q at the end takes to end it.
+# program, and how long Ctrl+Q at the end takes to end it. WIDTH sets the
+# length of the lines (default 30 characters).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
@@ -18,7 +19,7 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY NOCONSOLE CONSOLE_OUTPUT_LIMIT
 start_xvfb
 now() { date +%s.%N; }
 
-FLOOD_ENDLESS=1 LATENCY_FILE="$work/arrived" /usr/bin/time -f "%M" -o "$work/console.mem" "$flood" >/dev/null 2>&1 &
+FLOOD_ENDLESS=1 FLOOD_WIDTH=${WIDTH:-30} LATENCY_FILE="$work/arrived" /usr/bin/time -f "%M" -o "$work/console.mem" "$flood" >/dev/null 2>&1 &
 pid=$!
 window=
 for _ in $(seq 1 500); do
@@ -46,9 +47,9 @@ wait "$pid" || true
 
 latency=$(awk 'NR == FNR { sent[NR] = $1; next } { print ($1 - sent[FNR]) * 1000 }' "$work/sent" "$work/arrived" |
   sort -g | awk '{ d[NR] = $1; s += $1 } END { if (NR) printf "%d of them arrived: median %.1f ms, max %.1f ms", NR, d[int((NR + 1) / 2)], d[NR]; else printf "none arrived" }')
-awk -v secs="$seconds" -v cm="$(tail -1 "$work/console.mem")" -v xm="$(tail -1 "$work/xterm.mem" 2>/dev/null || echo 0)" \
+awk -v width="${WIDTH:-30}" -v secs="$seconds" -v cm="$(tail -1 "$work/console.mem")" -v xm="$(tail -1 "$work/xterm.mem" 2>/dev/null || echo 0)" \
   -v sent="$(wc -l < "$work/sent")" -v lat="$latency" -v quit="$quit_ms" -v rss="$rss_kib" 'BEGIN {
-  printf "endless print loop, %d s per side\n", secs
+  printf "endless print loop, lines of %d characters, %d s per side\n", width, secs
   printf "console window: peak RSS %7.1f MiB (%.1f MiB just before Ctrl+Q)\n", cm / 1024, rss / 1024
   printf "xterm -e yes:   peak RSS %7.1f MiB\n", xm / 1024
   printf "console / xterm peak RSS ratio: %.2fx\n", (xm > 0 ? cm / xm : 0)

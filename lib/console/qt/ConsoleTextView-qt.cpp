@@ -16,7 +16,9 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 ConsoleTextView* gConsoleView = nullptr;
 
@@ -130,6 +132,17 @@ constexpr int kContinuedLine = 1;
 constexpr int kPlainLine = -1;
 
 const QString kTrimmedLine = QStringLiteral("[earlier output trimmed]");
+constexpr int kCheapReclaimBlocks = 250000;
+
+// The process's resident memory in bytes, or 0 if unknown.
+long residentBytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    long size = 0, resident = 0;
+    const bool read = std::fscanf(statm, "%ld %ld", &size, &resident) == 2;
+    std::fclose(statm);
+    return read ? resident * sysconf(_SC_PAGESIZE) : 0;
+}
 
 QTextCharFormat styleWithColour(Qt::GlobalColor colour) {
     QTextCharFormat style;
@@ -183,6 +196,10 @@ void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& s
     ensureCursorVisible();
     commit();
     orderFront();
+    static FILE* log = getenv("VIEWLOG") ? fopen(getenv("VIEWLOG"), "w") : nullptr;
+    if (log)
+        fprintf(log, "%d %d %d %d\n", (int)text.size(), doc->blockCount(), textLength(), _trimmedSinceReclaim),
+            fflush(log);
 }
 
 int ConsoleTextView::linePieceLength() const {
@@ -249,9 +266,13 @@ void ConsoleTextView::trimToLimit() {
     const int removed = firstKept.position() - removeFrom;
     QTextBlock(firstKept).setUserState(kPlainLine);
 
-    // Text removed with undo on stays in the document's buffer until an edit ends with undo off, which copies all
-    // that is left: do that once as much has gone as is kept, so memory stays within twice the text.
-    const bool reclaim = _trimmedSinceReclaim + removed >= characters - removed;
+    // Text removed with undo on stays in the document's buffer until an edit ends with undo off, when the document
+    // may copy all that is left into a new buffer (it does only when the buffer is nearly full), at a cost that
+    // grows with its blocks. With few blocks, offer that at every trim; with many, from when as much has gone as is
+    // kept until the copy is seen to free that memory.
+    _trimmedSinceReclaim += removed;
+    const bool reclaim = lines <= kCheapReclaimBlocks || _trimmedSinceReclaim >= characters - removed;
+    const long residentBefore = reclaim ? residentBytes() : 0;
     if (reclaim) doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
@@ -271,7 +292,7 @@ void ConsoleTextView::trimToLimit() {
     cursor.endEditBlock();
     if (reclaim) doc->setUndoRedoEnabled(true);
     doc->clearUndoRedoStacks();
-    _trimmedSinceReclaim = reclaim ? 0 : _trimmedSinceReclaim + removed;
+    if (reclaim && residentBytes() + _trimmedSinceReclaim < residentBefore) _trimmedSinceReclaim = 0;
     _commitedLen += added - removed;
 }
 

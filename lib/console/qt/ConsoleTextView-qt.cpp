@@ -124,14 +124,15 @@ private:
     mutable bool _reportingSize = false;
 };
 
-// Lines longer than this are laid out in pieces of this length, each its own block: laying out one block costs
-// more than its length times the length of its longest run without a blank.
+// Lines longer than this are laid out in pieces of at most this length, each its own block: laying out one block
+// costs about its length times the length of its longest run without a blank.
 constexpr int kLinePiece = 1024;
 // The user state of a block that continues the line of the block before it.
 constexpr int kContinuedLine = 1;
 constexpr int kPlainLine = -1;
 
 const QString kTrimmedLine = QStringLiteral("[earlier output trimmed]");
+// Up to this many blocks, copying the document's text to reclaim what was trimmed takes a few milliseconds.
 constexpr int kCheapReclaimBlocks = 250000;
 
 // The process's resident memory in bytes, or 0 if unknown.
@@ -196,10 +197,6 @@ void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& s
     ensureCursorVisible();
     commit();
     orderFront();
-    static FILE* log = getenv("VIEWLOG") ? fopen(getenv("VIEWLOG"), "w") : nullptr;
-    if (log)
-        fprintf(log, "%d %d %d %d\n", (int)text.size(), doc->blockCount(), textLength(), _trimmedSinceReclaim),
-            fflush(log);
 }
 
 int ConsoleTextView::linePieceLength() const {

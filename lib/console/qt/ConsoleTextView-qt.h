@@ -107,7 +107,7 @@ private:
     int _maxLines = 0;
     int _maxCharacters = 0;
     bool _trimmed = false;
-    int _trimmedSinceReclaim = 0;
+    long long _trimmedSinceReclaim = 0;
 
     QSocketNotifier* _outNotifier = nullptr;
     QSocketNotifier* _errNotifier = nullptr;

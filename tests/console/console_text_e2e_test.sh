@@ -19,9 +19,14 @@ wait_for_bands() {  # wait_for_bands EXPECTED: polls window shots until the line
 }
 
 copied_text() {  # the window's whole text, as Copy puts it on the clipboard
+  local text=""
   xdotool key ctrl+a ctrl+c
-  sleep 0.3
-  xclip -o -selection clipboard 2>/dev/null
+  for _ in $(seq 1 40); do
+    text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null; echo x) || true
+    [ "$text" != x ] && break
+    sleep 0.1
+  done
+  printf '%s' "${text%x}"
 }
 
 start_xvfb

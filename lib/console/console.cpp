@@ -1,7 +1,9 @@
 #include "console.h"
 
 #include "consolebackend.h"
+#include "error.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +30,13 @@ int roundedSize(double size) {
 }
 
 }  // namespace
+
+void setConsoleOutputLimit(int maxLines, int maxMegabytes) {
+    if (maxLines < 1 || maxMegabytes < 1) {
+        error("setConsoleOutputLimit: the console must keep at least 1 line and 1 megabyte");
+    }
+    mmSetConsoleOutputLimit(maxLines, std::min(maxMegabytes, kMaxConsoleMegabytes));
+}
 
 std::string aboutVersionText() {
     char text[64];

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 
 // ---- Defined by the backend ----
 
@@ -33,6 +34,24 @@ extern int pointSize;
 extern int pixelWidth;
 /// Console text-area height in screen units; 300 at load.
 extern int pixelHeight;
+
+/// Lines the console keeps before it drops the oldest; settable with setConsoleOutputLimit.
+inline constexpr int kDefaultConsoleMaxLines = 1000000;
+/// MiB of text the console keeps before it drops the oldest lines.
+inline constexpr int kDefaultConsoleMaxMegabytes = 128;
+
+/// The characters that fill a number of MiB of text, two bytes each as the console holds them.
+inline constexpr int consoleCharactersIn(int megabytes) { return megabytes * (1 << 19); }
+
+/// Largest megabyte count whose characters still fit the console's int count.
+inline constexpr int kMaxConsoleMegabytes = 2047;
+
+/// Applies the console's output limit; does nothing without a console window.
+void mmSetConsoleOutputLimit(int maxLines, int maxMegabytes);
+
+/// The output limit the environment variable CONSOLE_OUTPUT_LIMIT ("LINES,MEGABYTES") sets, or the default;
+/// a malformed value is reported on standard error and the default kept.
+std::pair<int, int> consoleOutputLimitFromEnvironment();
 
 /// The About panel's version line, with the date the library was compiled.
 std::string aboutVersionText();

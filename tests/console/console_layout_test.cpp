@@ -4,6 +4,8 @@
 #include "viewfixture.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -72,6 +74,47 @@ TEST_F(ConsoleLayoutTest, widerWindowUnwrapsLines) {
     view->resize(1200, 200);
     QCoreApplication::processEvents();
     EXPECT_LT(linesOf(wide), narrowLines);
+}
+
+// Every block at most this long, none starting inside a surrogate pair.
+void expectPiecesOfAtMost(const QTextDocument* doc, int length) {
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        EXPECT_LE(block.length() - 1, length);
+        if (block.length() > 1) {
+            EXPECT_FALSE(block.text().at(0).isLowSurrogate());
+        }
+    }
+}
+
+TEST_F(ConsoleLayoutTest, aLongLineIsLaidOutInPiecesButShownCopiedAndTypedAfterAsOneLine) {
+    const struct {
+        const char* name;
+        QString line;
+        int chunks;
+    } cases[] = {
+        {"one write without blanks", QString(5000, QLatin1Char('x')), 1},
+        {"many small writes", QString(3000, QLatin1Char('y')), 60},
+        {"characters outside the basic plane", QString::fromUtf8("\xf0\x9f\x98\x80").repeated(1500), 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->document()->clear();
+        view->commit();
+        const QString text = QStringLiteral("head\n") + c.line + QStringLiteral("\ntail");
+        const int step = static_cast<int>(text.size()) / c.chunks + 1;
+        for (int from = 0; from < text.size(); from += step) {
+            view->appendString(text.mid(from, step), view->outputStyle());
+        }
+        EXPECT_GT(view->document()->blockCount(), 3);
+        expectPiecesOfAtMost(view->document(), 1024);
+        EXPECT_EQ(view->shownText(0, view->textLength()), text);
+        view->selectAll();
+        view->copy();
+        EXPECT_EQ(QApplication::clipboard()->text(), text);
+        QTest::keyClicks(view.get(), QStringLiteral("in"));
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        EXPECT_EQ(sent(), "in\n");
+    }
 }
 
 }  // namespace

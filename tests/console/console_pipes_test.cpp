@@ -20,8 +20,8 @@ void writeAll(int fd, const std::string& bytes) {
     ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
 
-TEST_F(ConsolePipesTest, outputAndErrorArriveInTheirStylesOneCharacterPerByte) {
-    writeAll(outPipe[1], "out \xe9\n");
+TEST_F(ConsolePipesTest, outputAndErrorArriveInTheirStylesDecodedAsUtf8) {
+    writeAll(outPipe[1], "out \xc3\xa9\n");
     QTRY_COMPARE(view->textLength(), 6);
     writeAll(errPipe[1], "err\n");
     QTRY_COMPARE(view->textLength(), 10);
@@ -59,6 +59,93 @@ TEST_F(ConsolePipesTest, inputThePipeCannotTakeIsQueuedAndDeliveredInOrder) {
         received += sent();
     }
     EXPECT_EQ(received, line + "\n");
+}
+
+TEST_F(ConsolePipesTest, aCharacterSplitBetweenWritesIsJoinedAndABadByteReplaced) {
+    writeAll(outPipe[1], "3 \xe2\x82");
+    QTRY_COMPARE(view->textLength(), 2);
+    QTest::qWait(30);
+    EXPECT_EQ(view->textLength(), 2);
+    writeAll(outPipe[1], "\xac \xff\n");
+    QTRY_COMPARE(view->textLength(), 6);
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("3 \u20ac \ufffd\n"));
+}
+
+TEST_F(ConsolePipesTest, unfinishedCharacterShowsAsReplacementWhenTheProgramEnds) {
+    writeAll(outPipe[1], "end\xc3");
+    view->studentProgramCompleted();
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("end\ufffd"));
+}
+
+TEST_F(ConsolePipesTest, framedErrorTextIsShownRedInItsPlaceAmongTheOutput) {
+    std::string bytes = "before\n";
+    bytes.append(kErrorFrameMark, kErrorFrameMarkSize);
+    bytes += std::string{'\x05', '\x00'} + "oops\n" + "after\n";
+    writeAll(outPipe[1], bytes);
+    QTRY_COMPARE(view->textLength(), 18);
+    writeAll(errPipe[1], "raw\n");
+    QTRY_COMPARE(view->textLength(), 22);
+    EXPECT_EQ(text(), "before\noops\nafter\nraw\n");
+    EXPECT_EQ(styles(), "oooooo\neeee\nooooo\neee\n");
+}
+
+// The program's reads of its input: -1 while nothing is there, 0 at end of input.
+ssize_t readInput(int fd, std::string& into) {
+    char buffer[4096];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) into.append(buffer, static_cast<size_t>(n));
+    return n;
+}
+
+TEST_F(ConsolePipesTest, ctrlDOnAnEmptyLineEndsInputAfterLinesAlreadySent) {
+    QTest::keyClicks(view.get(), QStringLiteral("12"));
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    writeAll(outPipe[1], "n? ");
+    QTRY_COMPARE(view->textLength(), 6);
+    QTest::keyClick(view.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(view->isInputClosed());
+    EXPECT_EQ(text(), "12\nn? ");
+    EXPECT_EQ(view->committedLength(), 6);
+    std::string received;
+    EXPECT_EQ(readInput(inPipe[0], received), 3);
+    EXPECT_EQ(received, "12\n");
+    EXPECT_EQ(readInput(inPipe[0], received), 0);
+    // Typing goes on as before, but nothing more reaches the program.
+    QTest::keyClicks(view.get(), QStringLiteral("7"));
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(text(), "12\nn? 7\n");
+    EXPECT_EQ(readInput(inPipe[0], received), 0);
+}
+
+TEST_F(ConsolePipesTest, ctrlDWithTypedTextOrAfterTheEndDoesNothing) {
+    QTest::keyClicks(view.get(), QStringLiteral("ab"));
+    QTest::keyClick(view.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_FALSE(view->isInputClosed());
+    EXPECT_EQ(text(), "ab");
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    view->studentProgramCompleted();
+    QTest::keyClick(view.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_FALSE(view->isInputClosed());
+    EXPECT_FALSE(terminated);
+    std::string received;
+    EXPECT_EQ(readInput(inPipe[0], received), 3);
+    EXPECT_EQ(readInput(inPipe[0], received), -1);
+}
+
+TEST_F(ConsolePipesTest, ctrlDWaitsForInputThePipeCouldNotTakeYet) {
+    QMimeData data;
+    data.setText(QString(100000, QLatin1Char('x')));
+    view->insertFromMimeData(&data);
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    QTest::keyClick(view.get(), Qt::Key_D, Qt::ControlModifier);
+    std::string received;
+    for (int i = 0; i < 1000; i++) {
+        const ssize_t n = readInput(inPipe[0], received);
+        if (n == 0) break;
+        if (n < 0) QTest::qWait(2);
+    }
+    EXPECT_EQ(received, std::string(100000, 'x') + "\n");
+    EXPECT_EQ(readInput(inPipe[0], received), 0);
 }
 
 TEST(ConsoleWindowTest, windowStaysHiddenUntilOutputAndIsActivatedOnlyOnRequest) {

@@ -8,15 +8,18 @@
 #include <cmath>
 #include <string>
 
+#include "errorexpect.h"
 #include "qt/ConsoleTextView-qt.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
+#include <QTextBlock>
 
 #include <memory>
 #include <thread>
+#include <utility>
 
 // The library's console frame needs a program body to link.
 int Main() { return 0; }
@@ -78,6 +81,39 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ConsoleSizeTest,
                                            SizeCase{1e300, -1e300, INT_MAX, INT_MIN},
                                            SizeCase{std::nan(""), 300, 0, 300}));
 
+TEST(ConsoleOutputLimitSettingTest, environmentGivesLinesAndMegabytesOrTheDefaultWithAMessage) {
+    const std::pair<int, int> fallback{1000000, 128};
+    const struct {
+        const char* value;
+        std::pair<int, int> limit;
+        bool complains;
+    } cases[] = {
+        {nullptr, fallback, false}, {"", fallback, false},          {"200000,32", {200000, 32}, false},
+        {"1,1", {1, 1}, false},     {"5,999999", {5, 2047}, false}, {"200000", fallback, true},
+        {"0,32", fallback, true},   {"10,-1", fallback, true},      {"10,32,1", fallback, true},
+        {"ten,32", fallback, true}, {"10, 32x", fallback, true},    {"99999999999999999999,1", fallback, true},
+    };
+    for (const auto& c : cases) {
+        if (c.value) {
+            setenv("CONSOLE_OUTPUT_LIMIT", c.value, 1);
+        } else {
+            unsetenv("CONSOLE_OUTPUT_LIMIT");
+        }
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(consoleOutputLimitFromEnvironment(), c.limit) << (c.value ? c.value : "unset");
+        const std::string complaint = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(complaint.find("CONSOLE_OUTPUT_LIMIT must be LINES,MEGABYTES") == 0, c.complains) << complaint;
+    }
+    unsetenv("CONSOLE_OUTPUT_LIMIT");
+}
+
+TEST(ConsoleOutputLimitSettingTest, limitsBelowOneAreAnError) {
+    for (const auto& [lines, megabytes] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{-5, 128}}) {
+        EXPECT_EQ(errorMessageOf([=] { setConsoleOutputLimit(lines, megabytes); }),
+                  "setConsoleOutputLimit: the console must keep at least 1 line and 1 megabyte");
+    }
+}
+
 TEST(ConsoleAboutTest, versionLineCarriesTheCompileDate) {
     const std::string prefix = "Info: Tarvo library built on ";
     const std::string text = aboutVersionText();
@@ -112,6 +148,14 @@ TEST_F(LiveConsoleTest, settingsOnTheUiThreadApplyAtOnce) {
     setConsoleFont("Monaco-30");
     EXPECT_EQ(gConsoleView->font().pointSize(), 30);
     EXPECT_EQ(gConsoleView->size(), QSize(600, 300));
+}
+
+TEST_F(LiveConsoleTest, outputLimitFromTheProgramThreadTrimsTheConsole) {
+    for (int i = 0; i < 40; i++) gConsoleView->appendString(QStringLiteral("line\n"), gConsoleView->outputStyle());
+    std::thread program([] { setConsoleOutputLimit(10, 1); });
+    program.join();
+    QTRY_VERIFY(gConsoleView->document()->blockCount() <= 10);
+    EXPECT_EQ(gConsoleView->document()->firstBlock().text(), QStringLiteral("[earlier output trimmed]"));
 }
 
 TEST_F(LiveConsoleTest, settingsFromTheProgramThreadApplyOnTheUiThread) {

@@ -1,12 +1,14 @@
 // The standard-stream intercepts on a real pipe: stale input is dropped before
-// a refill, standard output is flushed before the read waits, and each write to
-// standard error is framed by two pauses.
+// a refill, standard output is flushed before the read waits, and error writes
+// travel in frames on the output pipe, after the output written before them.
+#include "qt/ConsoleDecoding-qt.h"
 #include "qt/ConsoleStdio-qt.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -69,13 +71,86 @@ TEST_F(StdioInterceptTest, refillFlushesStandardOutputFirst) {
     for (int fd : {savedStdout, output[0], output[1]}) close(fd);
 }
 
-TEST_F(StdioInterceptTest, errorWriteIsWholeAndTakesAtLeastTwoPauses) {
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(patched_errwrite(nullptr, "Error: x\n", 9), 9);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
-    char buffer[16] = {};
-    EXPECT_EQ(read(errors[0], buffer, sizeof buffer), 9);
-    EXPECT_STREQ(buffer, "Error: x\n");
+std::string readAvailable(int fd) {
+    std::string bytes;
+    char buffer[65536];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(n));
+    return bytes;
+}
+
+// Standard output on a pipe of its own for the test's length, as in the console run.
+class ErrorWriteTest : public StdioInterceptTest {
+protected:
+    void SetUp() override {
+        StdioInterceptTest::SetUp();
+        std::fflush(stdout);
+        savedStdout = dup(STDOUT_FILENO);
+        ASSERT_EQ(pipe(output), 0);
+        for (int fd : {output[0], errors[0]}) fcntl(fd, F_SETFL, O_NONBLOCK);
+        dup2(output[1], STDOUT_FILENO);
+        rememberConsolePipes();
+    }
+    void TearDown() override {
+        std::fflush(stdout);
+        dup2(savedStdout, STDOUT_FILENO);
+        for (int fd : {savedStdout, output[0], output[1]}) close(fd);
+        StdioInterceptTest::TearDown();
+    }
+    // The output pipe's runs as "o:" or "e:" and their bytes.
+    std::string shownOutput() {
+        std::string runs;
+        OutputPipeSplitter splitter;
+        const std::string bytes = readAvailable(output[0]);
+        splitter.split(bytes.data(), static_cast<int>(bytes.size()), [&](const char* run, int count, bool isError) {
+            runs += std::string(runs.empty() ? "" : "|") + (isError ? "e:" : "o:") + std::string(run, count);
+        });
+        return runs;
+    }
+    int savedStdout = -1;
+    int output[2] = {-1, -1};
+};
+
+TEST_F(ErrorWriteTest, errorTextTravelsInFramesAfterTheOutputWrittenBeforeIt) {
+    std::fputs("o1 ", stdout);
+    EXPECT_EQ(patched_errwrite(nullptr, "e1\n", 3), 3);
+    std::fputs("o2\n", stdout);
+    std::fflush(stdout);
+    EXPECT_EQ(shownOutput(), "o:o1 |e:e1\n|o:o2\n");
+    EXPECT_EQ(readAvailable(errors[0]), "");
+}
+
+TEST_F(ErrorWriteTest, longErrorTextIsSplitIntoFramesOfOneAtomicWriteEach) {
+    std::string message(10000, 'e');
+    for (size_t i = 0; i < message.size(); i += 100) message[i] = static_cast<char>('a' + i / 100 % 26);
+    EXPECT_EQ(patched_errwrite(nullptr, message.data(), message.size()), static_cast<ssize_t>(message.size()));
+    const std::string bytes = readAvailable(output[0]);
+    size_t at = 0;
+    std::string text;
+    while (at < bytes.size()) {
+        ASSERT_EQ(bytes.compare(at, kErrorFrameMarkSize, kErrorFrameMark, kErrorFrameMarkSize), 0);
+        const size_t length = static_cast<unsigned char>(bytes[at + 4]) | static_cast<unsigned char>(bytes[at + 5]) << 8;
+        EXPECT_LE(length + kErrorFrameHeaderSize, 4096u);
+        text += bytes.substr(at + kErrorFrameHeaderSize, length);
+        at += kErrorFrameHeaderSize + length;
+    }
+    EXPECT_EQ(text, message);
+}
+
+TEST_F(ErrorWriteTest, errorGoesToDescriptorTwoWhenEitherStreamIsRedirected) {
+    int elsewhere[2];
+    ASSERT_EQ(pipe(elsewhere), 0);
+    dup2(elsewhere[1], STDOUT_FILENO);
+    EXPECT_EQ(patched_errwrite(nullptr, "plain\n", 6), 6);
+    dup2(output[1], STDOUT_FILENO);
+    EXPECT_EQ(readAvailable(errors[0]), "plain\n");
+    dup2(elsewhere[1], STDERR_FILENO);
+    EXPECT_EQ(patched_errwrite(nullptr, "file\n", 5), 5);
+    dup2(errors[1], STDERR_FILENO);
+    fcntl(elsewhere[0], F_SETFL, O_NONBLOCK);
+    EXPECT_EQ(readAvailable(elsewhere[0]), "file\n");
+    EXPECT_EQ(shownOutput(), "");
+    for (int fd : elsewhere) close(fd);
 }
 
 }  // namespace

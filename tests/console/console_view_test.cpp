@@ -231,13 +231,20 @@ TEST_F(ConsoleEditTest, inputMethodTextAimedAtCommittedTextLandsAtTheEnd) {
     EXPECT_EQ(styles(), "oooi");
 }
 
-TEST_F(ConsoleEditTest, typedLatin1CharactersAreSentAsOneByteEach) {
-    for (const QString& typed : {QStringLiteral("\u00e9"), QStringLiteral("\u20ac")}) {
+TEST_F(ConsoleEditTest, typedCharactersAreSentAsUtf8AndTheBoundaryCountsCharacters) {
+    view->appendString(QStringLiteral("Name? "), view->outputStyle());
+    for (const QString& typed :
+         {QStringLiteral("J"), QStringLiteral("\u00e9"), QStringLiteral("\u20ac"), QStringLiteral("\U0001F600")}) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
         QApplication::sendEvent(view.get(), &press);
     }
+    QTest::keyClick(view.get(), Qt::Key_Backspace);
     QTest::keyClick(view.get(), Qt::Key_Return);
-    EXPECT_EQ(sent(), "\xe9?\n");
+    EXPECT_EQ(sent(), "J\xc3\xa9\xe2\x82\xac\n");
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("Name? J\u00e9\u20ac\n"));
+    EXPECT_EQ(view->committedLength(), 10);
+    QTest::keyClick(view.get(), Qt::Key_Backspace);
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("Name? J\u00e9\u20ac\n"));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ char styleLetter(const QTextCharFormat& format) {
     if (colour == QColor(Qt::blue)) return 'i';
     if (colour == QColor(Qt::red)) return 'e';
     if (colour == QColor(Qt::black)) return 'o';
+    if (colour == QColor(Qt::gray)) return 'g';
     return '?';
 }
 

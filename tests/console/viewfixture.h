@@ -23,7 +23,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Per character: 'i' input, 'o' output, 'e' error, '\n' for line breaks.
+    /// Per character: 'i' input, 'o' output, 'e' error, 'g' the trimmed-output line, '\n' for line breaks.
     std::string styles() const;
     std::string text() const;
     /// Everything the view has written into the input pipe so far.

@@ -1,24 +1,79 @@
 // Standard streams on pipes. The C library here has no replaceable read and
 // write functions on its standard streams, so stdin and stderr become cookie
-// streams and std::cin, std::cerr and std::clog are re-pointed at them.
+// streams and std::cin, std::cerr and std::clog are re-pointed at them. Error
+// writes travel in frames on the output pipe, which keeps them in order with
+// the output; writes straight to descriptor 2 arrive on the error pipe.
 #include "ConsoleStdio-qt.h"
 
+#include "ConsoleDecoding-qt.h"
 #include "ConsoleTextView-qt.h"
 #include "HeadlessRun-qt.h"
 #include "gwindow.h"
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ext/stdio_sync_filebuf.h>
 #include <fcntl.h>
 #include <iostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 int gPipesToClose[3] = {-1, -1, -1};
 
 namespace {
+
+struct PipeIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool known = false;
+};
+
+PipeIdentity outputPipe;
+PipeIdentity errorPipe;
+
+PipeIdentity identityOf(int fd) {
+    struct stat info;
+    if (fstat(fd, &info) != 0) return {};
+    return {info.st_dev, info.st_ino, true};
+}
+
+bool stillOn(int fd, const PipeIdentity& pipe) {
+    const PipeIdentity now = identityOf(fd);
+    return pipe.known && now.known && now.device == pipe.device && now.inode == pipe.inode;
+}
+
+bool writeAll(int fd, const char* bytes, size_t count) {
+    while (count > 0) {
+        ssize_t n = write(fd, bytes, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Error text in frames on the output pipe, each written at once, so that it lands between the output written
+// before and after it.
+ssize_t writeFramedError(const char* buffer, size_t count) {
+    char frame[kErrorFrameHeaderSize + kErrorFrameMaxText];
+    std::copy(kErrorFrameMark, kErrorFrameMark + kErrorFrameMarkSize, frame);
+    size_t done = 0;
+    while (done < count) {
+        const size_t length = std::min(count - done, static_cast<size_t>(kErrorFrameMaxText));
+        frame[kErrorFrameMarkSize] = static_cast<char>(length & 0xff);
+        frame[kErrorFrameMarkSize + 1] = static_cast<char>(length >> 8);
+        std::copy(buffer + done, buffer + done + length, frame + kErrorFrameHeaderSize);
+        if (!writeAll(STDOUT_FILENO, frame, kErrorFrameHeaderSize + length)) {
+            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        }
+        done += length;
+    }
+    return static_cast<ssize_t>(done);
+}
 
 ssize_t orig_read_fn(void*, char* buffer, size_t count) {
     ssize_t n;
@@ -81,11 +136,19 @@ ssize_t patched_read(void* cookie, char* buffer, size_t count) {
     return orig_read_fn(cookie, buffer, count);
 }
 
+void rememberConsolePipes() {
+    outputPipe = identityOf(STDOUT_FILENO);
+    errorPipe = identityOf(STDERR_FILENO);
+}
+
 ssize_t patched_errwrite(void* cookie, const char* buffer, size_t count) {
-    usleep(100000);
-    ssize_t result = orig_errwrite_fn(cookie, buffer, count);
-    usleep(100000);
-    return result;
+    // Output the program wrote before the error goes first.
+    std::cout.flush();
+    std::fflush(stdout);
+    if (stillOn(STDOUT_FILENO, outputPipe) && stillOn(STDERR_FILENO, errorPipe)) {
+        return writeFramedError(buffer, count);
+    }
+    return orig_errwrite_fn(cookie, buffer, count);
 }
 
 void no_op(int) {}
@@ -103,6 +166,7 @@ void ConnectConsoleToStdio(ConsoleTextView* view) {
     gPipesToClose[0] = inPipe[1];
     gPipesToClose[1] = outPipe[0];
     gPipesToClose[2] = errPipe[0];
+    rememberConsolePipes();
     installIntercepts();
     view->setInputOutputError(inPipe[1], outPipe[0], errPipe[0]);
 }

@@ -16,7 +16,11 @@ void ConnectConsoleToStdio(ConsoleTextView* view);
 /// Standard input refill: drops stale input, brings the console forward, flushes standard output, then reads.
 ssize_t patched_read(void* cookie, char* buffer, size_t count);
 
-/// Standard error write, with a pause of 0.1 s before and after.
+/// Records the pipes standard output and error are on now, as the console's own.
+void rememberConsolePipes();
+
+/// Standard error write: flushes standard output, then sends the text in error frames on the output pipe while both
+/// streams are on the console's pipes, else writes it to descriptor 2.
 ssize_t patched_errwrite(void* cookie, const char* buffer, size_t count);
 
 /// A signal handler that does nothing.

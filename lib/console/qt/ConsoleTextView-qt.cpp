@@ -1,9 +1,12 @@
 #include "ConsoleTextView-qt.h"
 
+#include "consolebackend.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -13,7 +16,9 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 ConsoleTextView* gConsoleView = nullptr;
 
@@ -119,6 +124,27 @@ private:
     mutable bool _reportingSize = false;
 };
 
+// Lines longer than this are laid out in pieces of at most this length, each its own block: laying out one block
+// costs about its length times the length of its longest run without a blank.
+constexpr int kLinePiece = 1024;
+// The user state of a block that continues the line of the block before it.
+constexpr int kContinuedLine = 1;
+constexpr int kPlainLine = -1;
+
+const QString kTrimmedLine = QStringLiteral("[earlier output trimmed]");
+// Up to this many blocks, copying the document's text to reclaim what was trimmed takes a few milliseconds.
+constexpr int kCheapReclaimBlocks = 250000;
+
+// The process's resident memory in bytes, or 0 if unknown.
+long residentBytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    long size = 0, resident = 0;
+    const bool read = std::fscanf(statm, "%ld %ld", &size, &resident) == 2;
+    std::fclose(statm);
+    return read ? resident * sysconf(_SC_PAGESIZE) : 0;
+}
+
 QTextCharFormat styleWithColour(Qt::GlobalColor colour) {
     QTextCharFormat style;
     style.setForeground(QColor(colour));
@@ -128,6 +154,9 @@ QTextCharFormat styleWithColour(Qt::GlobalColor colour) {
 }  // namespace
 
 ConsoleTextView::ConsoleTextView(QWidget* parent) : QPlainTextEdit(parent) {
+    const auto [maxLines, maxMegabytes] = consoleOutputLimitFromEnvironment();
+    _maxLines = maxLines;
+    _maxCharacters = consoleCharactersIn(maxMegabytes);
     auto* doc = new QTextDocument(this);
     doc->setDocumentLayout(new ConsoleDocumentLayout(doc, viewport()));
     setDocument(doc);
@@ -147,23 +176,143 @@ void ConsoleTextView::applyFont(const QFont& font) {
     _inAttr = styleWithColour(Qt::blue);
     _outAttr = styleWithColour(Qt::black);
     _errAttr = styleWithColour(Qt::red);
+    _trimmedAttr = styleWithColour(Qt::gray);
 }
 
 int ConsoleTextView::textLength() const { return document()->characterCount() - 1; }
 
 void ConsoleTextView::appendString(const QString& text, const QTextCharFormat& style) {
     QTextDocument* doc = document();
-    doc->setUndoRedoEnabled(false);
+    // Undo stays on: the document reclaims removed text whenever an edit ends with undo off, at a cost that grows
+    // with the whole document (see trimToLimit). commit() drops the undo steps of this edit.
     QTextCursor end(doc);
     end.movePosition(QTextCursor::End);
     end.beginEditBlock();
-    end.insertText(text, style);
+    insertInPieces(end, text, style);
     end.endEditBlock();
-    doc->setUndoRedoEnabled(true);
+    _commitedLen = textLength();
+    trimToLimit();
+    end.movePosition(QTextCursor::End);
     setTextCursor(end);
     ensureCursorVisible();
     commit();
     orderFront();
+}
+
+int ConsoleTextView::linePieceLength() const {
+    // Whole rows of the fixed-pitch font, so that the pieces of a line wrap like one line at this width.
+    const qreal advance = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('x'));
+    const qreal width = viewport()->width() - 2 * document()->documentMargin();
+    const int columns = advance > 0 ? qFloor(width / advance) : 0;
+    if (columns <= 0 || columns >= kLinePiece) return kLinePiece;
+    return kLinePiece / columns * columns;
+}
+
+void ConsoleTextView::insertInPieces(QTextCursor& end, const QString& text, const QTextCharFormat& style) {
+    const int piece = linePieceLength();
+    int lineLength = end.block().length() - 1;
+    int pieceStart = 0;
+    int pos = 0;
+    const int size = static_cast<int>(text.size());
+    int newline = static_cast<int>(text.indexOf(QLatin1Char('\n')));
+    while (true) {
+        const int lineEnd = newline < 0 ? size : newline;
+        if (lineLength + (lineEnd - pos) <= piece) {
+            if (newline < 0) break;
+            lineLength = 0;
+            pos = newline + 1;
+            newline = static_cast<int>(text.indexOf(QLatin1Char('\n'), pos));
+            continue;
+        }
+        int cut = pos + qMax(0, piece - lineLength);
+        if (cut > pos && text.at(cut).isLowSurrogate()) cut--;
+        end.insertText(text.mid(pieceStart, cut - pieceStart), style);
+        end.insertBlock(QTextBlockFormat(), style);
+        end.block().setUserState(kContinuedLine);
+        pieceStart = pos = cut;
+        lineLength = 0;
+    }
+    if (pieceStart < size) end.insertText(pieceStart == 0 ? text : text.mid(pieceStart), style);
+}
+
+void ConsoleTextView::setOutputLimit(int maxLines, int maxCharacters) {
+    _maxLines = qMax(1, maxLines);
+    _maxCharacters = qMax(1, maxCharacters);
+    trimToLimit();
+}
+
+void ConsoleTextView::trimToLimit() {
+    QTextDocument* doc = document();
+    const int lines = doc->blockCount();
+    const int characters = textLength();
+    if (lines <= _maxLines && characters <= _maxCharacters) return;
+    // Trimming a little below the limit keeps a trickle of output from trimming at every line; removing a line
+    // costs microseconds, so a batch stays short enough to keep typing responsive.
+    const int keepLines = qMax(1, _maxLines - _maxLines / 256 - 1);
+    const int keepCharacters =
+        qMax(1, _maxCharacters - _maxCharacters / 256 - static_cast<int>(kTrimmedLine.size()) - 1);
+    int first = qMax(0, lines - keepLines);
+    const QTextBlock cutBlock = doc->findBlock(qMax(0, characters - keepCharacters));
+    if (cutBlock.isValid())
+        first = qMax(first, cutBlock.blockNumber() + (cutBlock.position() < characters - keepCharacters));
+    // Pending input stays.
+    first = qMin(first, doc->findBlock(_commitedLen).blockNumber());
+    const int removeFrom = _trimmed ? doc->firstBlock().next().position() : 0;
+    const QTextBlock firstKept = doc->findBlockByNumber(first);
+    if (!firstKept.isValid() || firstKept.position() <= removeFrom) return;
+    const int removed = firstKept.position() - removeFrom;
+    QTextBlock(firstKept).setUserState(kPlainLine);
+
+    // Text removed with undo on stays in the document's buffer until an edit ends with undo off, when the document
+    // may copy all that is left into a new buffer (it does only when the buffer is nearly full), at a cost that
+    // grows with its blocks. With few blocks, offer that at every trim; with many, from when as much has gone as is
+    // kept until the copy is seen to free that memory.
+    _trimmedSinceReclaim += removed;
+    const bool reclaim = lines <= kCheapReclaimBlocks || _trimmedSinceReclaim >= characters - removed;
+    const long residentBefore = reclaim ? residentBytes() : 0;
+    if (reclaim) doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    cursor.setPosition(removeFrom);
+    cursor.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    int added = 0;
+    if (!_trimmed) {
+        cursor.setPosition(0);
+        cursor.insertText(kTrimmedLine, _trimmedAttr);
+        cursor.insertBlock(QTextBlockFormat(), _trimmedAttr);
+        added = static_cast<int>(kTrimmedLine.size()) + 1;
+        doc->firstBlock().setUserState(kPlainLine);
+        doc->firstBlock().next().setUserState(kPlainLine);
+        _trimmed = true;
+    }
+    cursor.endEditBlock();
+    if (reclaim) doc->setUndoRedoEnabled(true);
+    doc->clearUndoRedoStacks();
+    if (reclaim && residentBytes() + _trimmedSinceReclaim < residentBefore) _trimmedSinceReclaim = 0;
+    _commitedLen += added - removed;
+}
+
+QString ConsoleTextView::shownText(int from, int to) const {
+    QString text;
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        const int start = qMax(from, block.position());
+        const int separator = block.position() + block.length() - 1;
+        text.append(block.text().mid(start - block.position(), qMin(to, separator) - start));
+        const QTextBlock next = block.next();
+        if (separator < to && separator >= from && next.isValid() && next.userState() != kContinuedLine) {
+            text.append(QLatin1Char('\n'));
+        }
+    }
+    return text;
+}
+
+QMimeData* ConsoleTextView::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    auto* mime = new QMimeData;
+    mime->setText(shownText(cursor.selectionStart(), cursor.selectionEnd()));
+    return mime;
 }
 
 std::pair<int, int> ConsoleTextView::rangeForUserTextChange() {
@@ -199,6 +348,11 @@ void ConsoleTextView::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    if (key == Qt::Key_D && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        // End of input, as on a terminal: only on an empty input line.
+        if (!_studentProgramCompleted && textLength() == _commitedLen) closeInput();
+        return;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         prepareUserEdit();
         QTextCursor cursor = textCursor();
@@ -228,13 +382,9 @@ void ConsoleTextView::deleteWordBackward() {
 }
 
 void ConsoleTextView::sendPendingInput() {
-    QTextCursor pending(document());
-    pending.setPosition(_commitedLen);
-    pending.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    QString text = pending.selectedText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    QString text = shownText(_commitedLen, textLength());
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    writeInput(text.toLatin1());
+    writeInput(text.toUtf8());
 }
 
 void ConsoleTextView::inputMethodEvent(QInputMethodEvent* event) {
@@ -246,7 +396,9 @@ void ConsoleTextView::insertFromMimeData(const QMimeData* source) {
     if (!source->hasText()) return;
     prepareUserEdit();
     QTextCursor cursor = textCursor();
-    cursor.insertText(source->text(), _inAttr);
+    cursor.beginEditBlock();
+    insertInPieces(cursor, source->text(), _inAttr);
+    cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
 }
@@ -298,6 +450,7 @@ void ConsoleTextView::contextMenuEvent(QContextMenuEvent* event) {
 
 void ConsoleTextView::studentProgramCompleted() {
     drainPipes();
+    finishDecoding();
     _studentProgramCompleted = true;
     makeKeyAndOrderFront();
 }

@@ -1,5 +1,5 @@
 // The view's side of the three pipes: batched reads of output and error,
-// non-blocking writes of committed input.
+// decoded as UTF-8, and non-blocking writes of committed input.
 #include "ConsoleTextView-qt.h"
 
 #include <QSocketNotifier>
@@ -12,8 +12,8 @@ namespace {
 
 // A flood is shown in slices small enough to keep typing responsive.
 constexpr int kReadChunk = 1 << 16;
-constexpr int kReadBudget = 1 << 18;
-constexpr int kFlushThreshold = 1 << 18;
+constexpr int kReadBudget = 1 << 17;
+constexpr int kFlushThreshold = 1 << 17;
 constexpr int kPipeCapacity = 1 << 20;
 
 void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
@@ -24,23 +24,27 @@ void ConsoleTextView::setInputOutputError(int in, int out, int err) {
     _in = in;
     _out = out;
     _err = err;
-    for (int fd : {in, out, err}) setNonBlocking(fd);
+    for (int fd : {in, out, err}) {
+        setNonBlocking(fd);
+        // Programs the student starts must not hold the pipes open: end of input needs the last writer gone.
+        fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+    }
     for (int fd : {out, err}) fcntl(fd, F_SETPIPE_SZ, kPipeCapacity);
     _errNotifier = new QSocketNotifier(err, QSocketNotifier::Read, this);
-    connect(_errNotifier, &QSocketNotifier::activated, this, [this] { readPipe(_err, &_errAttr); });
+    connect(_errNotifier, &QSocketNotifier::activated, this, [this] { readPipe(_err); });
     _outNotifier = new QSocketNotifier(out, QSocketNotifier::Read, this);
-    connect(_outNotifier, &QSocketNotifier::activated, this, [this] { readPipe(_out, &_outAttr); });
+    connect(_outNotifier, &QSocketNotifier::activated, this, [this] { readPipe(_out); });
     _inNotifier = new QSocketNotifier(in, QSocketNotifier::Write, this);
     _inNotifier->setEnabled(false);
     connect(_inNotifier, &QSocketNotifier::activated, this, [this] { flushInputQueue(); });
 }
 
-void ConsoleTextView::readPipe(int fd, const QTextCharFormat* style) {
+void ConsoleTextView::readPipe(int fd) {
     char buffer[kReadChunk];
     for (int taken = 0; taken < kReadBudget;) {
         ssize_t n = read(fd, buffer, sizeof buffer);
         if (n > 0) {
-            queueOutput(buffer, static_cast<int>(n), style);
+            takeBytes(fd, buffer, static_cast<int>(n));
             taken += static_cast<int>(n);
             continue;
         }
@@ -54,10 +58,25 @@ void ConsoleTextView::readPipe(int fd, const QTextCharFormat* style) {
     }
 }
 
-void ConsoleTextView::queueOutput(const char* bytes, int count, const QTextCharFormat* style) {
+void ConsoleTextView::takeBytes(int fd, const char* bytes, int count) {
+    if (fd == _err) {
+        queueOutput(_errDecoder.decode(bytes, count), &_errAttr);
+        return;
+    }
+    _splitter.split(bytes, count, [this](const char* run, int length, bool isError) {
+        if (isError) {
+            queueOutput(_framedErrorDecoder.decode(run, length), &_errAttr);
+        } else {
+            queueOutput(_outDecoder.decode(run, length), &_outAttr);
+        }
+    });
+}
+
+void ConsoleTextView::queueOutput(const QString& text, const QTextCharFormat* style) {
+    if (text.isEmpty()) return;
     if (_outQueueStyle != style && !_outQueue.isEmpty()) flushOutput();
     _outQueueStyle = style;
-    _outQueue.append(bytes, count);
+    _outQueue.append(text);
     if (_outQueue.size() >= kFlushThreshold) {
         flushOutput();
     } else if (!_flushTimer.isActive()) {
@@ -68,8 +87,7 @@ void ConsoleTextView::queueOutput(const char* bytes, int count, const QTextCharF
 void ConsoleTextView::flushOutput() {
     _flushTimer.stop();
     if (_outQueue.isEmpty()) return;
-    // One character per byte, every byte value defined.
-    const QString text = QString::fromLatin1(_outQueue);
+    const QString text = _outQueue;
     _outQueue.clear();
     appendString(text, *_outQueueStyle);
 }
@@ -77,18 +95,32 @@ void ConsoleTextView::flushOutput() {
 void ConsoleTextView::drainPipes() {
     for (int fd : {_out, _err}) {
         if (fd < 0) continue;
-        const QTextCharFormat* style = fd == _out ? &_outAttr : &_errAttr;
         char buffer[kReadChunk];
         ssize_t n;
         while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
-            if (n > 0) queueOutput(buffer, static_cast<int>(n), style);
+            if (n > 0) takeBytes(fd, buffer, static_cast<int>(n));
         }
     }
     flushOutput();
 }
 
+void ConsoleTextView::finishDecoding() {
+    _splitter.finish(
+        [this](const char* run, int length, bool) { queueOutput(_outDecoder.decode(run, length), &_outAttr); });
+    queueOutput(_outDecoder.finish(), &_outAttr);
+    queueOutput(_framedErrorDecoder.finish(), &_errAttr);
+    queueOutput(_errDecoder.finish(), &_errAttr);
+    flushOutput();
+}
+
 void ConsoleTextView::writeInput(const QByteArray& bytes) {
+    if (_inputClosing) return;
     _inQueue.append(bytes);
+    flushInputQueue();
+}
+
+void ConsoleTextView::closeInput() {
+    _inputClosing = true;
     flushInputQueue();
 }
 
@@ -107,4 +139,14 @@ void ConsoleTextView::flushInputQueue() {
         }
     }
     if (_inNotifier) _inNotifier->setEnabled(false);
+    if (_inputClosing && !_inputClosed && _in >= 0) {
+        // The pipe's write end goes, so the program reads end of input. The descriptor number stays taken
+        // (by /dev/null) until termination closes it, so it cannot be closed twice.
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            dup3(null, _in, O_CLOEXEC);
+            ::close(null);
+        }
+        _inputClosed = true;
+    }
 }

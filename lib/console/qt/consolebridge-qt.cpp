@@ -33,6 +33,10 @@ void mmSetConsoleProps(int points, int width, int height) {
     runOnUiThread([=] { gConsoleView->setConsoleProps(points, width, height); });
 }
 
+void mmSetConsoleOutputLimit(int maxLines, int maxMegabytes) {
+    runOnUiThread([=] { gConsoleView->setOutputLimit(maxLines, consoleCharactersIn(maxMegabytes)); });
+}
+
 void CocoaConsoleResize(int x, int y, int width, int height) {
     runOnUiThread([=] {
         if (auto* window = dynamic_cast<ConsoleWindow*>(gConsoleView->window())) {

@@ -9,6 +9,8 @@ void mmSetConsoleProps(int, int, int) {}
 
 void CocoaConsoleResize(int, int, int, int) {}
 
+void mmSetConsoleOutputLimit(int, int) {}
+
 void TerminateApp() {
     gAppTerminating = true;
     std::exit(0);

@@ -33,7 +33,7 @@ void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 class Utf8DecoderTest : public ::testing::TestWithParam<DecodeCase> {};
 
 // Every way of cutting the bytes in two, and byte by byte, gives the text of one whole read.
-TEST_P(Utf8DecoderTest, givesTheSameTextHoweverTheBytesAreSliced) {
+TEST_P(Utf8DecoderTest, GivesTheSameTextHoweverTheBytesAreSliced) {
     const DecodeCase& c = GetParam();
     EXPECT_EQ(decodeInSlices(c.bytes, {}), c.text);
     for (size_t cut = 0; cut <= c.bytes.size(); cut++) EXPECT_EQ(decodeInSlices(c.bytes, {cut}), c.text) << cut;
@@ -64,7 +64,7 @@ const DecodeCase kDecodeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Bytes, Utf8DecoderTest, ::testing::ValuesIn(kDecodeCases),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST(Utf8DecoderStreamTest, aCharacterSplitBetweenReadsWaitsForItsRest) {
+TEST(Utf8DecoderStreamTest, ACharacterSplitBetweenReadsWaitsForItsRest) {
     Utf8Decoder decoder;
     EXPECT_EQ(decoder.decode("x\xe2\x82", 3), QStringLiteral("x"));
     EXPECT_EQ(decoder.decode("\xac"
@@ -100,7 +100,7 @@ std::string splitInSlices(const std::string& bytes, size_t slice) {
     return result;
 }
 
-TEST(OutputPipeSplitterTest, framedErrorTextKeepsItsPlaceAmongTheOutputInSlicesOfAnySize) {
+TEST(OutputPipeSplitterTest, FramedErrorTextKeepsItsPlaceAmongTheOutputInSlicesOfAnySize) {
     const std::string markStart(kErrorFrameMark, 2);
     const struct {
         std::string bytes;

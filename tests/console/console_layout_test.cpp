@@ -35,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(ConsoleLayoutTest, longLinesWrapAtTheViewportWidthAndTheEndStaysInView) {
+TEST_F(ConsoleLayoutTest, LongLinesWrapAtTheViewportWidthAndTheEndStaysInView) {
     std::string text(400, 'w');
     for (int i = 0; i < 200; i++) text += "\nline " + std::to_string(i);
     showOutput(text);
@@ -50,7 +50,7 @@ TEST_F(ConsoleLayoutTest, longLinesWrapAtTheViewportWidthAndTheEndStaysInView) {
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
-TEST_F(ConsoleLayoutTest, pendingInputIsLaidOutAgainAsItWrapsAndUnwraps) {
+TEST_F(ConsoleLayoutTest, PendingInputIsLaidOutAgainAsItWrapsAndUnwraps) {
     showOutput(std::string(5000, 'o') + "\nprompt> ");
     const int blocks = view->document()->blockCount();
     const QTextBlock pending = view->document()->lastBlock();
@@ -66,7 +66,7 @@ TEST_F(ConsoleLayoutTest, pendingInputIsLaidOutAgainAsItWrapsAndUnwraps) {
     EXPECT_TRUE(view->viewport()->rect().contains(view->cursorRect()));
 }
 
-TEST_F(ConsoleLayoutTest, widerWindowUnwrapsLines) {
+TEST_F(ConsoleLayoutTest, WiderWindowUnwrapsLines) {
     showOutput(std::string(100, 'w') + "\n");
     const QTextBlock wide = view->document()->firstBlock();
     const int narrowLines = linesOf(wide);
@@ -86,7 +86,7 @@ void expectPiecesOfAtMost(const QTextDocument* doc, int length) {
     }
 }
 
-TEST_F(ConsoleLayoutTest, aLongLineIsLaidOutInPiecesButShownCopiedAndTypedAfterAsOneLine) {
+TEST_F(ConsoleLayoutTest, ALongLineIsLaidOutInPiecesButShownCopiedAndTypedAfterAsOneLine) {
     const struct {
         const char* name;
         QString line;

@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(ConsoleOutputLimitTest, oldestLinesGoBelowOneGreyLineAndTheNewestStay) {
+TEST_F(ConsoleOutputLimitTest, OldestLinesGoBelowOneGreyLineAndTheNewestStay) {
     view->setOutputLimit(20, 1 << 20);
     for (int i = 0; i < 100; i += 7) showLines(i, i + 7);
     const QTextDocument* doc = view->document();
@@ -38,7 +38,7 @@ TEST_F(ConsoleOutputLimitTest, oldestLinesGoBelowOneGreyLineAndTheNewestStay) {
     EXPECT_EQ(view->committedLength(), view->textLength());
 }
 
-TEST_F(ConsoleOutputLimitTest, textBeyondTheCharacterLimitGoesByWholeLines) {
+TEST_F(ConsoleOutputLimitTest, TextBeyondTheCharacterLimitGoesByWholeLines) {
     view->setOutputLimit(1000000, 300);
     showLines(0, 200, "a line of output ");
     EXPECT_LE(view->textLength(), 300);
@@ -48,7 +48,7 @@ TEST_F(ConsoleOutputLimitTest, textBeyondTheCharacterLimitGoesByWholeLines) {
     EXPECT_EQ(lastLine(), "a line of output 199");
 }
 
-TEST_F(ConsoleOutputLimitTest, typingSendingAndTheBoundaryWorkAcrossTrims) {
+TEST_F(ConsoleOutputLimitTest, TypingSendingAndTheBoundaryWorkAcrossTrims) {
     view->setOutputLimit(10, 1 << 20);
     showLines(0, 30);
     view->appendString(QStringLiteral("n? "), view->outputStyle());
@@ -70,7 +70,7 @@ TEST_F(ConsoleOutputLimitTest, typingSendingAndTheBoundaryWorkAcrossTrims) {
     EXPECT_EQ(view->committedLength(), view->textLength());
 }
 
-TEST_F(ConsoleOutputLimitTest, aLongLineLaidOutInPiecesIsTrimmedPieceByPiece) {
+TEST_F(ConsoleOutputLimitTest, ALongLineLaidOutInPiecesIsTrimmedPieceByPiece) {
     view->setOutputLimit(1000000, 5000);
     view->appendString(QString(20000, QLatin1Char('z')), view->outputStyle());
     EXPECT_LE(view->textLength(), 5000);

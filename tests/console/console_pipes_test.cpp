@@ -20,7 +20,7 @@ void writeAll(int fd, const std::string& bytes) {
     ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
 
-TEST_F(ConsolePipesTest, outputAndErrorArriveInTheirStylesDecodedAsUtf8) {
+TEST_F(ConsolePipesTest, OutputAndErrorArriveInTheirStylesDecodedAsUtf8) {
     writeAll(outPipe[1], "out \xc3\xa9\n");
     QTRY_COMPARE(view->textLength(), 6);
     writeAll(errPipe[1], "err\n");
@@ -30,7 +30,7 @@ TEST_F(ConsolePipesTest, outputAndErrorArriveInTheirStylesDecodedAsUtf8) {
     EXPECT_EQ(view->committedLength(), 10);
 }
 
-TEST_F(ConsolePipesTest, chunksOfOneLineAreAppendedInOrder) {
+TEST_F(ConsolePipesTest, ChunksOfOneLineAreAppendedInOrder) {
     writeAll(outPipe[1], "Your ");
     QTRY_COMPARE(view->textLength(), 5);
     writeAll(outPipe[1], "name? ");
@@ -38,14 +38,14 @@ TEST_F(ConsolePipesTest, chunksOfOneLineAreAppendedInOrder) {
     EXPECT_EQ(text(), "Your name? ");
 }
 
-TEST_F(ConsolePipesTest, finishingShowsOutputStillInThePipe) {
+TEST_F(ConsolePipesTest, FinishingShowsOutputStillInThePipe) {
     writeAll(outPipe[1], "\n\n[Program finished -- Hit RETURN to exit] ");
     view->studentProgramCompleted();
     EXPECT_EQ(text(), "\n\n[Program finished -- Hit RETURN to exit] ");
     EXPECT_TRUE(view->isFinished());
 }
 
-TEST_F(ConsolePipesTest, inputThePipeCannotTakeIsQueuedAndDeliveredInOrder) {
+TEST_F(ConsolePipesTest, InputThePipeCannotTakeIsQueuedAndDeliveredInOrder) {
     std::string line(200000, 'x');
     for (size_t i = 0; i < line.size(); i += 1000) line[i] = static_cast<char>('a' + i / 1000 % 26);
     QMimeData data;
@@ -61,7 +61,7 @@ TEST_F(ConsolePipesTest, inputThePipeCannotTakeIsQueuedAndDeliveredInOrder) {
     EXPECT_EQ(received, line + "\n");
 }
 
-TEST_F(ConsolePipesTest, aCharacterSplitBetweenWritesIsJoinedAndABadByteReplaced) {
+TEST_F(ConsolePipesTest, ACharacterSplitBetweenWritesIsJoinedAndABadByteReplaced) {
     writeAll(outPipe[1], "3 \xe2\x82");
     QTRY_COMPARE(view->textLength(), 2);
     QTest::qWait(30);
@@ -71,13 +71,13 @@ TEST_F(ConsolePipesTest, aCharacterSplitBetweenWritesIsJoinedAndABadByteReplaced
     EXPECT_EQ(view->toPlainText(), QStringLiteral("3 \u20ac \ufffd\n"));
 }
 
-TEST_F(ConsolePipesTest, unfinishedCharacterShowsAsReplacementWhenTheProgramEnds) {
+TEST_F(ConsolePipesTest, UnfinishedCharacterShowsAsReplacementWhenTheProgramEnds) {
     writeAll(outPipe[1], "end\xc3");
     view->studentProgramCompleted();
     EXPECT_EQ(view->toPlainText(), QStringLiteral("end\ufffd"));
 }
 
-TEST_F(ConsolePipesTest, framedErrorTextIsShownRedInItsPlaceAmongTheOutput) {
+TEST_F(ConsolePipesTest, FramedErrorTextIsShownRedInItsPlaceAmongTheOutput) {
     std::string bytes = "before\n";
     bytes.append(kErrorFrameMark, kErrorFrameMarkSize);
     bytes += std::string{'\x05', '\x00'} + "oops\n" + "after\n";
@@ -97,7 +97,7 @@ ssize_t readInput(int fd, std::string& into) {
     return n;
 }
 
-TEST_F(ConsolePipesTest, ctrlDOnAnEmptyLineEndsInputAfterLinesAlreadySent) {
+TEST_F(ConsolePipesTest, CtrlDOnAnEmptyLineEndsInputAfterLinesAlreadySent) {
     QTest::keyClicks(view.get(), QStringLiteral("12"));
     QTest::keyClick(view.get(), Qt::Key_Return);
     writeAll(outPipe[1], "n? ");
@@ -117,7 +117,7 @@ TEST_F(ConsolePipesTest, ctrlDOnAnEmptyLineEndsInputAfterLinesAlreadySent) {
     EXPECT_EQ(readInput(inPipe[0], received), 0);
 }
 
-TEST_F(ConsolePipesTest, ctrlDWithTypedTextOrAfterTheEndDoesNothing) {
+TEST_F(ConsolePipesTest, CtrlDWithTypedTextOrAfterTheEndDoesNothing) {
     QTest::keyClicks(view.get(), QStringLiteral("ab"));
     QTest::keyClick(view.get(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_FALSE(view->isInputClosed());
@@ -132,7 +132,7 @@ TEST_F(ConsolePipesTest, ctrlDWithTypedTextOrAfterTheEndDoesNothing) {
     EXPECT_EQ(readInput(inPipe[0], received), -1);
 }
 
-TEST_F(ConsolePipesTest, ctrlDWaitsForInputThePipeCouldNotTakeYet) {
+TEST_F(ConsolePipesTest, CtrlDWaitsForInputThePipeCouldNotTakeYet) {
     QMimeData data;
     data.setText(QString(100000, QLatin1Char('x')));
     view->insertFromMimeData(&data);
@@ -148,7 +148,7 @@ TEST_F(ConsolePipesTest, ctrlDWaitsForInputThePipeCouldNotTakeYet) {
     EXPECT_EQ(readInput(inPipe[0], received), 0);
 }
 
-TEST(ConsoleWindowTest, windowStaysHiddenUntilOutputAndIsActivatedOnlyOnRequest) {
+TEST(ConsoleWindowTest, WindowStaysHiddenUntilOutputAndIsActivatedOnlyOnRequest) {
     std::unique_ptr<ConsoleTextView> view(ConsoleTextView::createConsoleInWindow());
     std::unique_ptr<QWidget> window(view->window());
     view.release();
@@ -163,7 +163,7 @@ TEST(ConsoleWindowTest, windowStaysHiddenUntilOutputAndIsActivatedOnlyOnRequest)
     QTRY_COMPARE(QApplication::activeWindow(), window.get());
 }
 
-TEST(ConsoleWindowTest, consolePropsSetFontSizeAndTextAreaKeepingTheTopLeft) {
+TEST(ConsoleWindowTest, ConsolePropsSetFontSizeAndTextAreaKeepingTheTopLeft) {
     std::unique_ptr<ConsoleTextView> view(ConsoleTextView::createConsoleInWindow());
     std::unique_ptr<QWidget> window(view->window());
     ConsoleTextView* console = view.release();

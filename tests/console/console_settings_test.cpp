@@ -44,7 +44,7 @@ void PrintTo(const FontCase& c, std::ostream* os) { *os << '"' << c.description 
 
 class ConsoleFontTest : public ConsoleSettingsTest, public ::testing::WithParamInterface<FontCase> {};
 
-TEST_P(ConsoleFontTest, takesThePointSizeRightAfterTheFirstHyphen) {
+TEST_P(ConsoleFontTest, TakesThePointSizeRightAfterTheFirstHyphen) {
     setConsoleFont(GetParam().description);
     EXPECT_EQ(pointSize, GetParam().pointSize) << GetParam().description;
     EXPECT_EQ(pixelWidth, 600);
@@ -67,7 +67,7 @@ void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.width << " x " << c
 
 class ConsoleSizeTest : public ConsoleSettingsTest, public ::testing::WithParamInterface<SizeCase> {};
 
-TEST_P(ConsoleSizeTest, addsAHalfAndTruncatesTowardZero) {
+TEST_P(ConsoleSizeTest, AddsAHalfAndTruncatesTowardZero) {
     const SizeCase& c = GetParam();
     setConsoleSize(c.width, c.height);
     EXPECT_EQ(pixelWidth, c.pixelWidth);
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ConsoleSizeTest,
                                            SizeCase{1e300, -1e300, INT_MAX, INT_MIN},
                                            SizeCase{std::nan(""), 300, 0, 300}));
 
-TEST(ConsoleOutputLimitSettingTest, environmentGivesLinesAndMegabytesOrTheDefaultWithAMessage) {
+TEST(ConsoleOutputLimitSettingTest, EnvironmentGivesLinesAndMegabytesOrTheDefaultWithAMessage) {
     const std::pair<int, int> fallback{1000000, 128};
     const struct {
         const char* value;
@@ -107,14 +107,14 @@ TEST(ConsoleOutputLimitSettingTest, environmentGivesLinesAndMegabytesOrTheDefaul
     unsetenv("CONSOLE_OUTPUT_LIMIT");
 }
 
-TEST(ConsoleOutputLimitSettingTest, limitsBelowOneAreAnError) {
+TEST(ConsoleOutputLimitSettingTest, LimitsBelowOneAreAnError) {
     for (const auto& [lines, megabytes] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{-5, 128}}) {
         EXPECT_EQ(errorMessageOf([=] { setConsoleOutputLimit(lines, megabytes); }),
                   "setConsoleOutputLimit: the console must keep at least 1 line and 1 megabyte");
     }
 }
 
-TEST(ConsoleAboutTest, versionLineCarriesTheCompileDate) {
+TEST(ConsoleAboutTest, VersionLineCarriesTheCompileDate) {
     const std::string prefix = "Info: Tarvo library built on ";
     const std::string text = aboutVersionText();
     ASSERT_EQ(text.compare(0, prefix.size(), prefix), 0) << text;
@@ -144,13 +144,13 @@ protected:
     std::unique_ptr<QWidget> window;
 };
 
-TEST_F(LiveConsoleTest, settingsOnTheUiThreadApplyAtOnce) {
+TEST_F(LiveConsoleTest, SettingsOnTheUiThreadApplyAtOnce) {
     setConsoleFont("Monaco-30");
     EXPECT_EQ(gConsoleView->font().pointSize(), 30);
     EXPECT_EQ(gConsoleView->size(), QSize(600, 300));
 }
 
-TEST_F(LiveConsoleTest, outputLimitFromTheProgramThreadTrimsTheConsole) {
+TEST_F(LiveConsoleTest, OutputLimitFromTheProgramThreadTrimsTheConsole) {
     for (int i = 0; i < 40; i++) gConsoleView->appendString(QStringLiteral("line\n"), gConsoleView->outputStyle());
     std::thread program([] { setConsoleOutputLimit(10, 1); });
     program.join();
@@ -158,7 +158,7 @@ TEST_F(LiveConsoleTest, outputLimitFromTheProgramThreadTrimsTheConsole) {
     EXPECT_EQ(gConsoleView->document()->firstBlock().text(), QStringLiteral("[earlier output trimmed]"));
 }
 
-TEST_F(LiveConsoleTest, settingsFromTheProgramThreadApplyOnTheUiThread) {
+TEST_F(LiveConsoleTest, SettingsFromTheProgramThreadApplyOnTheUiThread) {
     std::thread program([] { setConsoleSize(320.2, 200.6); });
     program.join();
     EXPECT_EQ(gConsoleView->size(), QSize(750, 300));

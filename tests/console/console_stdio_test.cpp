@@ -37,7 +37,7 @@ protected:
     int errors[2] = {-1, -1};
 };
 
-TEST_F(StdioInterceptTest, refillDropsInputTypedBeforeTheReadAndWaitsForFreshInput) {
+TEST_F(StdioInterceptTest, RefillDropsInputTypedBeforeTheReadAndWaitsForFreshInput) {
     ASSERT_EQ(write(input[1], "stale\n", 6), 6);
     std::thread typist([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -49,7 +49,7 @@ TEST_F(StdioInterceptTest, refillDropsInputTypedBeforeTheReadAndWaitsForFreshInp
     EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0), "fresh\n");
 }
 
-TEST_F(StdioInterceptTest, refillFlushesStandardOutputFirst) {
+TEST_F(StdioInterceptTest, RefillFlushesStandardOutputFirst) {
     int savedStdout = dup(STDOUT_FILENO);
     int output[2];
     ASSERT_EQ(pipe(output), 0);
@@ -111,7 +111,7 @@ protected:
     int output[2] = {-1, -1};
 };
 
-TEST_F(ErrorWriteTest, errorTextTravelsInFramesAfterTheOutputWrittenBeforeIt) {
+TEST_F(ErrorWriteTest, ErrorTextTravelsInFramesAfterTheOutputWrittenBeforeIt) {
     std::fputs("o1 ", stdout);
     EXPECT_EQ(patched_errwrite(nullptr, "e1\n", 3), 3);
     std::fputs("o2\n", stdout);
@@ -120,7 +120,7 @@ TEST_F(ErrorWriteTest, errorTextTravelsInFramesAfterTheOutputWrittenBeforeIt) {
     EXPECT_EQ(readAvailable(errors[0]), "");
 }
 
-TEST_F(ErrorWriteTest, longErrorTextIsSplitIntoFramesOfOneAtomicWriteEach) {
+TEST_F(ErrorWriteTest, LongErrorTextIsSplitIntoFramesOfOneAtomicWriteEach) {
     std::string message(10000, 'e');
     for (size_t i = 0; i < message.size(); i += 100) message[i] = static_cast<char>('a' + i / 100 % 26);
     EXPECT_EQ(patched_errwrite(nullptr, message.data(), message.size()), static_cast<ssize_t>(message.size()));
@@ -137,7 +137,7 @@ TEST_F(ErrorWriteTest, longErrorTextIsSplitIntoFramesOfOneAtomicWriteEach) {
     EXPECT_EQ(text, message);
 }
 
-TEST_F(ErrorWriteTest, errorGoesToDescriptorTwoWhenEitherStreamIsRedirected) {
+TEST_F(ErrorWriteTest, ErrorGoesToDescriptorTwoWhenEitherStreamIsRedirected) {
     int elsewhere[2];
     ASSERT_EQ(pipe(elsewhere), 0);
     dup2(elsewhere[1], STDOUT_FILENO);

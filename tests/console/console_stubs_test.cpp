@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(ConsoleStubsTest, settingsChangeNothingInTheConsoleWindow) {
+TEST(ConsoleStubsTest, SettingsChangeNothingInTheConsoleWindow) {
     gConsoleView = ConsoleTextView::createConsoleInWindow();
     std::unique_ptr<QWidget> window(gConsoleView->window());
     const int defaultSize = gConsoleView->font().pointSize();

@@ -56,7 +56,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class ConsoleModelTest : public ViewFixture, public ::testing::WithParamInterface<Case> {};
 
-TEST_P(ConsoleModelTest, leavesTextStylesCommittedLengthAndSentInput) {
+TEST_P(ConsoleModelTest, LeavesTextStylesCommittedLengthAndSentInput) {
     const Case& c = GetParam();
     for (const Step& step : c.steps) step(*view);
     EXPECT_EQ(text(), c.text);
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(KeySequences, ConsoleModelTest, ::testing::ValuesIn(kCa
 
 using ConsoleEditTest = ViewFixture;
 
-TEST_F(ConsoleEditTest, copyOfCommittedTextWorks) {
+TEST_F(ConsoleEditTest, CopyOfCommittedTextWorks) {
     view->appendString(QStringLiteral("hello"), view->outputStyle());
     setCursor(5, 1);
     QTest::keyClick(view.get(), Qt::Key_C, Qt::ControlModifier);
@@ -210,7 +210,7 @@ TEST_F(ConsoleEditTest, copyOfCommittedTextWorks) {
     EXPECT_EQ(text(), "hello");
 }
 
-TEST_F(ConsoleEditTest, dropOrMiddleClickInsertAimedAtCommittedTextLandsAtTheEnd) {
+TEST_F(ConsoleEditTest, DropOrMiddleClickInsertAimedAtCommittedTextLandsAtTheEnd) {
     view->appendString(QStringLiteral("abc"), view->outputStyle());
     setCursor(1);
     QMimeData data;
@@ -221,7 +221,7 @@ TEST_F(ConsoleEditTest, dropOrMiddleClickInsertAimedAtCommittedTextLandsAtTheEnd
     EXPECT_EQ(view->committedLength(), 3);
 }
 
-TEST_F(ConsoleEditTest, inputMethodTextAimedAtCommittedTextLandsAtTheEnd) {
+TEST_F(ConsoleEditTest, InputMethodTextAimedAtCommittedTextLandsAtTheEnd) {
     view->appendString(QStringLiteral("abc"), view->outputStyle());
     setCursor(0);
     QInputMethodEvent event;
@@ -231,7 +231,7 @@ TEST_F(ConsoleEditTest, inputMethodTextAimedAtCommittedTextLandsAtTheEnd) {
     EXPECT_EQ(styles(), "oooi");
 }
 
-TEST_F(ConsoleEditTest, typedCharactersAreSentAsUtf8AndTheBoundaryCountsCharacters) {
+TEST_F(ConsoleEditTest, TypedCharactersAreSentAsUtf8AndTheBoundaryCountsCharacters) {
     view->appendString(QStringLiteral("Name? "), view->outputStyle());
     for (const QString& typed :
          {QStringLiteral("J"), QStringLiteral("\u00e9"), QStringLiteral("\u20ac"), QStringLiteral("\U0001F600")}) {

@@ -103,7 +103,7 @@ const Case kCases[] = {
      lines({R"([{"a":{},"b":[1,{"c":"d"}]},[[]],"x"])"}), ""},
 };
 
-TEST_F(QuilletRun, consoleRunReportsEachMalformedValueAndGoesOn) {
+TEST_F(QuilletRun, ConsoleRunReportsEachMalformedValueAndGoesOn) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         ProgramResult result = run(&c.data, true);
@@ -114,7 +114,7 @@ TEST_F(QuilletRun, consoleRunReportsEachMalformedValueAndGoesOn) {
     }
 }
 
-TEST_F(QuilletRun, terminalRunEndsAtTheFirstFailure) {
+TEST_F(QuilletRun, TerminalRunEndsAtTheFirstFailure) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         ProgramResult result = run(&c.data, false);
@@ -131,7 +131,7 @@ TEST_F(QuilletRun, terminalRunEndsAtTheFirstFailure) {
     }
 }
 
-TEST_F(QuilletRun, missingDataFileReadsAsEmpty) {
+TEST_F(QuilletRun, MissingDataFileReadsAsEmpty) {
     for (bool console : {true, false}) {
         ProgramResult result = run(nullptr, console);
         EXPECT_EQ(result.out, kClosing);
@@ -139,7 +139,7 @@ TEST_F(QuilletRun, missingDataFileReadsAsEmpty) {
     }
 }
 
-TEST_F(QuilletRun, millionDeepClosedValuePrintsWhole) {
+TEST_F(QuilletRun, MillionDeepClosedValuePrintsWhole) {
     const int depth = 1000000;
     std::string arrays = std::string(depth, '[') + std::string(depth, ']');
     std::string dictionaries;
@@ -152,7 +152,7 @@ TEST_F(QuilletRun, millionDeepClosedValuePrintsWhole) {
     }
 }
 
-TEST_F(QuilletRun, millionDeepOpenValueReportsOnce) {
+TEST_F(QuilletRun, MillionDeepOpenValueReportsOnce) {
     const int depth = 1000000;
     std::string arrays(depth, '[');
     std::string mixed;
@@ -167,7 +167,7 @@ TEST_F(QuilletRun, millionDeepOpenValueReportsOnce) {
 
 // Every file of the public parsing corpus, against outputs worked out by a
 // separate plain model of the reader (reference_reader.py).
-TEST_F(QuilletRun, parsingCorpusMatchesTheReferenceModel) {
+TEST_F(QuilletRun, ParsingCorpusMatchesTheReferenceModel) {
     namespace fs = std::filesystem;
     if (!fs::is_directory(CORPUS_DIR)) GTEST_SKIP() << "the JSON test suite corpus is missing (expected at " << CORPUS_DIR
                                                << "): the corpus checks did not run";

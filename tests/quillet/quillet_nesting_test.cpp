@@ -18,7 +18,7 @@ std::string nested(int depth) {
     return "{\"a\":" + nested(depth - 1) + ",\"b\":[true,{}]}";
 }
 
-TEST(QuilletNesting, deepMembersAmongOthersPrintAsWritten) {
+TEST(QuilletNesting, DeepMembersAmongOthersPrintAsWritten) {
     std::string dir = makeTempDir();
     ASSERT_FALSE(dir.empty());
     std::string data;

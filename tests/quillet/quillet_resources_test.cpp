@@ -78,7 +78,7 @@ const UnreadableCase kUnreadable[] = {
      "Permission denied"},
 };
 
-TEST_F(QuilletResources, unreadableDataFileIsAnErrorNamingIt) {
+TEST_F(QuilletResources, UnreadableDataFileIsAnErrorNamingIt) {
     for (const UnreadableCase& c : kUnreadable) {
         c.make(data());
         for (bool console : {true, false}) {
@@ -93,7 +93,7 @@ TEST_F(QuilletResources, unreadableDataFileIsAnErrorNamingIt) {
     }
 }
 
-TEST_F(QuilletResources, danglingLinkReadsAsMissing) {
+TEST_F(QuilletResources, DanglingLinkReadsAsMissing) {
     ASSERT_EQ(symlink("nowhere", data().c_str()), 0);
     for (bool console : {true, false}) {
         ProgramResult result = run(console);
@@ -103,7 +103,7 @@ TEST_F(QuilletResources, danglingLinkReadsAsMissing) {
     }
 }
 
-TEST_F(QuilletResources, tenMillionDeepArraysNeedLittleMemory) {
+TEST_F(QuilletResources, TenMillionDeepArraysNeedLittleMemory) {
     if (kSanitized) GTEST_SKIP() << "memory figures mean nothing under AddressSanitizer";
     const size_t depth = 10000000;
     std::string arrays = std::string(depth, '[') + std::string(depth, ']');
@@ -116,7 +116,7 @@ TEST_F(QuilletResources, tenMillionDeepArraysNeedLittleMemory) {
 
 // Under an address-space limit the reader fails with a message, frees what it
 // built and goes on (console run) or ends with status 1.
-TEST_F(QuilletResources, runningOutOfMemoryIsAMessage) {
+TEST_F(QuilletResources, RunningOutOfMemoryIsAMessage) {
     if (kSanitized) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
     writeFile(data(), std::string(10000000, '[') + " 7");
     auto limitMemory = [] {

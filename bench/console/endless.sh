@@ -10,23 +10,12 @@ seconds=${1:-60}
 build=${BUILD_DIR:-build}
 cmake --build "$build" -j 8 --target console_flood >/dev/null
 flood=$(realpath "$build/bench/console/console_flood")
-source tests/common/xvfb.sh
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work/runtime" HOME="$work"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY NOCONSOLE CONSOLE_OUTPUT_LIMIT
+source bench/console/session.sh
 start_xvfb
-now() { date +%s.%N; }
 
 FLOOD_ENDLESS=1 FLOOD_WIDTH=${WIDTH:-30} LATENCY_FILE="$work/arrived" /usr/bin/time -f "%M" -o "$work/console.mem" "$flood" >/dev/null 2>&1 &
 pid=$!
-window=
-for _ in $(seq 1 500); do
-  window=$(xdotool search --onlyvisible --name "^Console Window$" 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.01
-done
+wait_console_window || true
 [ -n "$window" ] || { echo "no console window" >&2; exit 1; }
 xdotool windowfocus "$window" 2>/dev/null || true
 end=$(awk -v s="$(now)" -v d="$seconds" 'BEGIN { printf "%.3f", s + d }')

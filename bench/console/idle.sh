@@ -14,12 +14,7 @@ runs=${RUNS:-3}
 build=${BUILD_DIR:-build}
 cmake --build "$build" -j 8 --target console_flood quillet >/dev/null
 flood=$(realpath "$build/bench/console/console_flood")
-source tests/common/xvfb.sh
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work/runtime" HOME="$work"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY NOCONSOLE CONSOLE_OUTPUT_LIMIT
+source bench/console/session.sh
 awk 'BEGIN { s = "xxxxxxxxxxxxxxxxxxxx"; while (length(s) < 2000000) s = s s; print substr(s, 1, 2000000) }' > "$work/line.txt"
 mkdir "$work/deep"
 cp "$build/app/quillet" "$work/deep/"
@@ -27,20 +22,13 @@ awk 'BEGIN { n = 1000000; a = "["; b = "]"; while (length(a) < n) { a = a a; b =
   > "$work/deep/quillet-data.txt"
 start_xvfb
 
-now() { date +%s.%N; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 console_run() {  # console_run COMMAND...: seconds until RETURN after the closing prompt ends it
   local start pid window
   start=$(now)
   "$@" >/dev/null 2>&1 &
   pid=$!
-  window=
-  for _ in $(seq 1 500); do
-    window=$(xdotool search --onlyvisible --name "^Console Window$" 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.01
-  done
+  wait_console_window || true
   [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null || true
   while kill -0 "$pid" 2>/dev/null; do
     xdotool key Return 2>/dev/null || true
@@ -82,12 +70,7 @@ echo >> "$work/huge.txt"
 for run in $(seq 1 "$runs"); do
   FLOOD_FILE="$work/huge.txt" "$flood" >/dev/null 2>&1 &
   pid=$!
-  window=
-  for _ in $(seq 1 500); do
-    window=$(xdotool search --onlyvisible --name "^Console Window$" 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.02
-  done
+  wait_console_window || true
   xdotool windowfocus "$window" 2>/dev/null || true
   sleep 2
   start=$(now)

@@ -11,19 +11,12 @@ runs=${RUNS:-3}
 build=${BUILD_DIR:-build}
 cmake --build "$build" -j 8 --target console_flood >/dev/null
 flood=$(realpath "$build/bench/console/console_flood")
-source tests/common/xvfb.sh
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work/runtime" HOME="$work"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY NOCONSOLE
+source bench/console/session.sh
 seq -f "flood line %07g abcdefg" 1 "$lines" > "$work/lines.txt"
 bytes=$(stat -c %s "$work/lines.txt")
 start_xvfb
 
-now() { date +%s.%N; }
 elapsed() { awk -v a="$(now)" -v b="$1" 'BEGIN { print a - b }'; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Console: RETURN every 50 ms, each stamped when sent. Typed characters would be
 # committed by the next output and never sent, but every RETURN sends one line,
@@ -37,12 +30,7 @@ run_console() {
     /usr/bin/time -f "%M" -o "$work/console.mem$run" "$flood" >/dev/null 2>&1 &
   pid=$!
   # The user clicks into the window as soon as it shows.
-  window=
-  for _ in $(seq 1 500); do
-    window=$(xdotool search --onlyvisible --name "^Console Window$" 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.01
-  done
+  wait_console_window || true
   [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null || true
   while kill -0 "$pid" 2>/dev/null; do
     now >> "$work/sent$run"

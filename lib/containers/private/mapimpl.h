@@ -81,6 +81,10 @@ typename Map<KeyType, ValueType>::iterator Map<KeyType, ValueType>::end() const 
 
 template <typename KeyType, typename ValueType>
 int Map<KeyType, ValueType>::compareKeys(const KeyType& k1, const KeyType& k2) const {
+    if (comparator == defaultComparator()) {
+        std::less<KeyType> less;
+        return compareWith(less, k1, k2);
+    }
     return comparator->compare(k1, k2);
 }
 
@@ -98,7 +102,7 @@ template <typename KeyType, typename ValueType>
 ValueType& Map<KeyType, ValueType>::addNode(BSTNode*& node, const KeyType& key, bool& heightChanged) {
     heightChanged = false;
     if (node == nullptr) {
-        node = new BSTNode{key, ValueType(), nullptr, nullptr, 0};
+        node = makeNode(key, ValueType(), 0);
         heightChanged = true;
         count++;
         return node->value;
@@ -207,13 +211,26 @@ void Map<KeyType, ValueType>::deleteTree(BSTNode* node) {
     if (node == nullptr) return;
     deleteTree(node->left);
     deleteTree(node->right);
-    delete node;
+    node->~BSTNode();
+    _np::NodePool<sizeof(BSTNode), alignof(BSTNode)>::give(node);
+}
+
+template <typename KeyType, typename ValueType>
+typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::makeNode(const KeyType& key, const ValueType& value,
+                                                                             int bf) {
+    void* place = _np::NodePool<sizeof(BSTNode), alignof(BSTNode)>::take();
+    try {
+        return new (place) BSTNode{key, value, nullptr, nullptr, bf};
+    } catch (...) {
+        _np::NodePool<sizeof(BSTNode), alignof(BSTNode)>::give(place);
+        throw;
+    }
 }
 
 template <typename KeyType, typename ValueType>
 typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::copyTree(BSTNode* node) {
     if (node == nullptr) return nullptr;
-    BSTNode* copy = new BSTNode{node->key, node->value, nullptr, nullptr, node->bf};
+    BSTNode* copy = makeNode(node->key, node->value, node->bf);
     copy->left = copyTree(node->left);
     copy->right = copyTree(node->right);
     return copy;

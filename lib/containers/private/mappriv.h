@@ -60,6 +60,7 @@ void fixRightImbalance(BSTNode*& t);
 void rotateLeft(BSTNode*& t);
 void rotateRight(BSTNode*& t);
 void deleteTree(BSTNode* node);
+static BSTNode* makeNode(const KeyType& key, const ValueType& value, int bf);
 template <typename Function>
 static void mapTree(const BSTNode* node, Function& fn);
 BSTNode* copyTree(BSTNode* node);

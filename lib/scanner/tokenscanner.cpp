@@ -58,7 +58,15 @@ struct QuotedRun {
             std::memcpy(&word, p, 8);
             uint64_t a = word ^ quotes;
             uint64_t b = word ^ backslashes;
-            if ((((a - ones) & ~a) | ((b - ones) & ~b)) & highs) break;
+            // The lowest flag marks the first quote or backslash exactly.
+            uint64_t hits = (((a - ones) & ~a) | ((b - ones) & ~b)) & highs;
+            if (hits != 0) {
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                return p + (__builtin_ctzll(hits) >> 3);
+#else
+                break;
+#endif
+            }
             p += 8;
         }
         while (p != stop && has(static_cast<unsigned char>(*p))) ++p;

@@ -144,6 +144,17 @@ TokenScanner::TokenScanner(std::istream& infile) {
 void TokenScanner::resetCharacterTables() {
     markWordCharacters(wordCharTable, extraWordChars);
     std::fill(std::begin(operatorStartTable), std::end(operatorStartTable), false);
+    markSingleCharacters();
+}
+
+// Marks the characters that make a token of their own under the current options.
+void TokenScanner::markSingleCharacters() {
+    for (int ch = 0; ch < 256; ch++) {
+        bool starts = (whitespaceIgnored && isSpace(ch)) || ((ch == '"' || ch == '\'') && stringsScanned) ||
+                      (ch == '/' && commentsIgnored) || (isDigit(ch) && numbersScanned) || wordCharTable[ch] ||
+                      operatorStartTable[ch];
+        singleCharTable[ch] = !starts;
+    }
 }
 
 TokenScanner::~TokenScanner() { releaseInput(); }
@@ -173,17 +184,30 @@ void TokenScanner::releaseInput() {
     ownsInput = false;
 }
 
-void TokenScanner::ignoreWhitespace() { whitespaceIgnored = true; }
+void TokenScanner::ignoreWhitespace() {
+    whitespaceIgnored = true;
+    markSingleCharacters();
+}
 
-void TokenScanner::ignoreComments() { commentsIgnored = true; }
+void TokenScanner::ignoreComments() {
+    commentsIgnored = true;
+    markSingleCharacters();
+}
 
-void TokenScanner::scanNumbers() { numbersScanned = true; }
+void TokenScanner::scanNumbers() {
+    numbersScanned = true;
+    markSingleCharacters();
+}
 
-void TokenScanner::scanStrings() { stringsScanned = true; }
+void TokenScanner::scanStrings() {
+    stringsScanned = true;
+    markSingleCharacters();
+}
 
 void TokenScanner::addWordCharacters(std::string str) {
     extraWordChars += str;
     markWordCharacters(wordCharTable, extraWordChars);
+    markSingleCharacters();
 }
 
 bool TokenScanner::isWordCharacter(char ch) const { return wordCharTable[static_cast<unsigned char>(ch)]; }
@@ -193,6 +217,7 @@ void TokenScanner::addOperator(std::string op) {
         unsigned char first = static_cast<unsigned char>(op[0]);
         operatorStartTable[first] = true;
         if (isLetter(first)) operatorStartTable[first ^ 0x20] = true;
+        markSingleCharacters();
     }
     operators.add(std::move(op));
 }
@@ -291,6 +316,14 @@ int TokenScanner::getPosition() const {
 // Reads a whole token straight from the stream's get area when it lies there in
 // full and needs none of the slower steps; false, with nothing read, otherwise.
 bool TokenScanner::scanBufferedToken(std::string& token) {
+    if (pushedChars.size() == 1) {
+        int held = pushedChars.peek();
+        if (held >= 0 && held < 256 && singleCharTable[held]) {
+            pushedChars.pop();
+            token.push_back(static_cast<char>(held));
+            return true;
+        }
+    }
     std::streambuf* buf = directBuffer(input);
     if (buf == nullptr) return false;
     const char* start = BufferAccess::next(buf);
@@ -304,6 +337,11 @@ bool TokenScanner::scanBufferedToken(std::string& token) {
         if (p == stop) return false;
         begin = p;
         first = static_cast<unsigned char>(*p++);
+        if (singleCharTable[first]) {
+            token.push_back(static_cast<char>(first));
+            BufferAccess::advance(buf, p - start);
+            return true;
+        }
     } else {
         if (pushedChars.size() != 1) return false;
         first = pushedChars.peek();

@@ -262,7 +262,7 @@ TEST(Map, string_keys_of_any_length_sort_like_std_less) {
     std::set<std::string> expected(keys.begin(), keys.end());
     EXPECT_EQ(keysOf(m), std::vector<std::string>(expected.begin(), expected.end()));
     for (const std::string& k : keys) EXPECT_TRUE(m.containsKey(k));
-    EXPECT_FALSE(m.containsKey(stem + "b"));
+    EXPECT_FALSE(m.containsKey(stem + "zz"));
 }
 
 TEST(Map, maps_made_on_one_thread_are_freed_on_another) {

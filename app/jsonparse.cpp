@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cstddef>
+#include <limits>
 #include <new>
 #include <string>
 #include <utility>
@@ -24,16 +25,16 @@ const char* const kColon = "Keys and values should be colon-separated.";
 
 bool isMark(const std::string& token, char mark) { return token.size() == 1 && token[0] == mark; }
 
-// Up to nine digits always make a valid int; anything else goes through
-// stringToInteger for its checks and its message.
+// Up to ten digits that fit in an int are read here; anything else goes
+// through stringToInteger for its checks and its message.
 int readInteger(const std::string& token) {
-    if (token.size() <= 9) {
-        int value = 0;
+    if (token.size() <= 10) {
+        long long value = 0;
         for (char ch : token) {
             if (ch < '0' || ch > '9') return stringToInteger(token);
             value = value * 10 + (ch - '0');
         }
-        return value;
+        if (value <= std::numeric_limits<int>::max()) return static_cast<int>(value);
     }
     return stringToInteger(token);
 }

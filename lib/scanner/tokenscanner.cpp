@@ -10,6 +10,13 @@
 #include <streambuf>
 #include <utility>
 
+// Built into nextToken, its only caller, to spare a call per token.
+#if defined(__GNUC__)
+#define TARVO_HOT_PATH __attribute__((always_inline)) inline
+#else
+#define TARVO_HOT_PATH inline
+#endif
+
 namespace {
 
 constexpr bool isDigit(int ch) { return ch >= '0' && ch <= '9'; }
@@ -315,7 +322,7 @@ int TokenScanner::getPosition() const {
 
 // Reads a whole token straight from the stream's get area when it lies there in
 // full and needs none of the slower steps; false, with nothing read, otherwise.
-bool TokenScanner::scanBufferedToken(std::string& token) {
+TARVO_HOT_PATH bool TokenScanner::scanBufferedToken(std::string& token) {
     if (pushedChars.size() == 1) {
         int held = pushedChars.peek();
         if (held >= 0 && held < 256 && singleCharTable[held]) {

@@ -31,8 +31,7 @@ int Map<KeyType, ValueType>::size() const {
 
 template <typename KeyType, typename ValueType>
 void Map<KeyType, ValueType>::put(const KeyType& key, const ValueType& value) {
-    bool heightChanged;
-    addNode(root, key, heightChanged) = value;
+    addNode(key) = value;
 }
 
 template <typename KeyType, typename ValueType>
@@ -48,8 +47,7 @@ bool Map<KeyType, ValueType>::containsKey(const KeyType& key) const {
 
 template <typename KeyType, typename ValueType>
 ValueType& Map<KeyType, ValueType>::operator[](const KeyType& key) {
-    bool heightChanged;
-    return addNode(root, key, heightChanged);
+    return addNode(key);
 }
 
 template <typename KeyType, typename ValueType>
@@ -98,29 +96,33 @@ typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::findNode(BST
     return nullptr;
 }
 
+// Walks down to key's place, remembering the links on the way, then retraces
+// them to rebalance while the height of the subtree below still grows.
 template <typename KeyType, typename ValueType>
-ValueType& Map<KeyType, ValueType>::addNode(BSTNode*& node, const KeyType& key, bool& heightChanged) {
-    heightChanged = false;
-    if (node == nullptr) {
-        node = makeNode(key, ValueType(), 0);
-        heightChanged = true;
-        count++;
-        return node->value;
+ValueType& Map<KeyType, ValueType>::addNode(const KeyType& key) {
+    BSTNode** path[kMaxHeight];
+    bool wentLeft[kMaxHeight];
+    int depth = 0;
+    BSTNode** link = &root;
+    while (*link != nullptr) {
+        BSTNode* node = *link;
+        int sign = compareKeys(key, node->key);
+        if (sign == 0) return node->value;
+        path[depth] = link;
+        wentLeft[depth] = sign < 0;
+        depth++;
+        link = sign < 0 ? &node->left : &node->right;
     }
-    int sign = compareKeys(key, node->key);
-    if (sign == 0) return node->value;
-    int change = 0;
-    ValueType* slot;
-    if (sign < 0) {
-        slot = &addNode(node->left, key, heightChanged);
-        if (heightChanged) change = -1;
-    } else {
-        slot = &addNode(node->right, key, heightChanged);
-        if (heightChanged) change = +1;
+    BSTNode* made = makeNode(key, ValueType(), 0);
+    *link = made;
+    count++;
+    while (depth > 0) {
+        depth--;
+        BSTNode*& node = *path[depth];
+        updateBF(node, wentLeft[depth] ? -1 : +1);
+        if (node->bf == 0) break;
     }
-    updateBF(node, change);
-    heightChanged = change != 0 && node->bf != 0;
-    return *slot;
+    return made->value;
 }
 
 template <typename KeyType, typename ValueType>

@@ -65,7 +65,9 @@ Comparator* comparator;
 
 int compareKeys(const KeyType& k1, const KeyType& k2) const;
 BSTNode* findNode(BSTNode* node, const KeyType& key) const;
-ValueType& addNode(BSTNode*& node, const KeyType& key, bool& heightChanged);
+/// More than the height of any AVL tree whose size fits in an int.
+static constexpr int kMaxHeight = 64;
+ValueType& addNode(const KeyType& key);
 void updateBF(BSTNode*& node, int delta);
 void fixLeftImbalance(BSTNode*& t);
 void fixRightImbalance(BSTNode*& t);

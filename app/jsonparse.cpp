@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cstddef>
+#include <limits>
 #include <new>
 #include <string>
 #include <utility>
@@ -24,16 +25,16 @@ const char* const kColon = "Keys and values should be colon-separated.";
 
 bool isMark(const std::string& token, char mark) { return token.size() == 1 && token[0] == mark; }
 
-// Up to nine digits always make a valid int; anything else goes through
-// stringToInteger for its checks and its message.
+// Up to ten digits that fit in an int are read here; anything else goes
+// through stringToInteger for its checks and its message.
 int readInteger(const std::string& token) {
-    if (token.size() <= 9) {
-        int value = 0;
+    if (token.size() <= 10) {
+        long long value = 0;
         for (char ch : token) {
             if (ch < '0' || ch > '9') return stringToInteger(token);
             value = value * 10 + (ch - '0');
         }
-        return value;
+        if (value <= std::numeric_limits<int>::max()) return static_cast<int>(value);
     }
     return stringToInteger(token);
 }
@@ -61,6 +62,15 @@ OpenContainer dictionaryFrame(JSONElement* dictionary) {
     return open;
 }
 
+/// What the next token must be.
+enum class Expect {
+    Value,
+    FirstMember,
+    FirstKey,
+    Key,
+    Separator
+};
+
 class Reader {
 public:
     explicit Reader(TokenScanner& source) : scanner(source), store(JSONStore::local()) {}
@@ -71,49 +81,63 @@ public:
     }
 
     JSONElement* read() {
-        std::string token = scanner.nextToken();
+        Expect expect = Expect::Value;
         while (true) {
+            // A fresh token each step, built in place by the scanner.
+            std::string token = scanner.nextToken();
             JSONElement* value = nullptr;
-            if (isMark(token, '[')) {
-                stack.push_back(arrayFrame(members.size()));
-                token = scanner.nextToken();
-                if (!isMark(token, ']')) continue;
-                value = closeArray();
-            } else if (isMark(token, '{')) {
-                openDictionary();
-                token = scanner.nextToken();
-                if (!isMark(token, '}')) {
-                    beginEntry(token);
-                    token = scanner.nextToken();
+            switch (expect) {
+            case Expect::FirstMember:
+                if (isMark(token, ']')) {
+                    value = closeArray();
+                    break;
+                }
+                [[fallthrough]];
+            case Expect::Value:
+                if (isMark(token, '[')) {
+                    stack.push_back(arrayFrame(members.size()));
+                    expect = Expect::FirstMember;
                     continue;
                 }
-                value = closeDictionary();
-            } else {
+                if (isMark(token, '{')) {
+                    openDictionary();
+                    expect = Expect::FirstKey;
+                    continue;
+                }
                 value = scalar(token);
-            }
-            // Store finished values until a container wants its next member.
-            while (true) {
-                if (stack.empty()) return value;
-                addMember(value);
-                token = scanner.nextToken();
-                OpenContainer& open = stack.back();
-                if (open.dictionary == nullptr) {
+                break;
+            case Expect::FirstKey:
+                if (isMark(token, '}')) {
+                    value = closeDictionary();
+                    break;
+                }
+                [[fallthrough]];
+            case Expect::Key:
+                beginEntry(token);
+                expect = Expect::Value;
+                continue;
+            case Expect::Separator:
+                if (stack.back().dictionary == nullptr) {
                     if (isMark(token, ']')) {
                         value = closeArray();
-                        continue;
+                        break;
                     }
                     if (!isMark(token, ',')) error(kArrayCommas);
+                    expect = Expect::Value;
                 } else {
                     if (isMark(token, '}')) {
                         value = closeDictionary();
-                        continue;
+                        break;
                     }
                     if (!isMark(token, ',')) error(kDictionaryCommas);
-                    beginEntry(scanner.nextToken());
+                    expect = Expect::Key;
                 }
-                token = scanner.nextToken();
-                break;
+                continue;
             }
+            // A finished value goes to the open container, which then wants a separator.
+            if (stack.empty()) return value;
+            addMember(value);
+            expect = Expect::Separator;
         }
     }
 

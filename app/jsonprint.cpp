@@ -113,6 +113,17 @@ void printDeep(const JSONElement* element, JSONSink& out) {
     printer.print(element);
 }
 
+void printShallow(const JSONElement* element, JSONSink& out, int depth);
+
+// A member: a scalar is printed here, without a call.
+inline void printMember(const JSONElement* member, JSONSink& out, int depth) {
+    if (member != nullptr && member->type != JSONArray && member->type != JSONDictionary) {
+        appendScalar(member, out);
+    } else {
+        printShallow(member, out, depth);
+    }
+}
+
 // Recursion up to depth, then the explicit stack.
 void printShallow(const JSONElement* element, JSONSink& out, int depth) {
     if (element == nullptr) return;
@@ -122,7 +133,7 @@ void printShallow(const JSONElement* element, JSONSink& out, int depth) {
         out.put('[');
         for (int i = 0; i < array.size(); i++) {
             if (i > 0) out.put(',');
-            printShallow(array[i], out, depth - 1);
+            printMember(array[i], out, depth - 1);
         }
         out.put(']');
     } else if (element->type == JSONDictionary) {
@@ -134,7 +145,7 @@ void printShallow(const JSONElement* element, JSONSink& out, int depth) {
             first = false;
             out.put(key);
             out.put(':');
-            printShallow(value, out, depth - 1);
+            printMember(value, out, depth - 1);
         });
         out.put('}');
     } else {
@@ -175,6 +186,16 @@ void disposeDeep(JSONElement* element, JSONStore& store) {
     }
 }
 
+void disposeShallow(JSONElement* element, int depth, JSONStore& store);
+
+// A member: a scalar is freed here, without a call.
+inline void disposeMember(JSONElement* member, int depth, JSONStore& store) {
+    if (member == nullptr) return;
+    if (member->type == JSONArray || member->type == JSONDictionary) return disposeShallow(member, depth, store);
+    if (member->type == JSONString) store.give(member->value.stringValue);
+    store.give(member);
+}
+
 // Recursion up to depth, then the explicit stack.
 void disposeShallow(JSONElement* element, int depth, JSONStore& store) {
     if (element == nullptr) return;
@@ -183,7 +204,7 @@ void disposeShallow(JSONElement* element, int depth, JSONStore& store) {
     case JSONArray: {
         if (depth == 0) return disposeDeep(element, store);
         Vector<JSONElement*>* array = element->value.arrayValue;
-        for (int i = 0; i < array->size(); i++) disposeShallow((*array)[i], depth - 1, store);
+        for (int i = 0; i < array->size(); i++) disposeMember((*array)[i], depth - 1, store);
         store.give(array);
         break;
     }
@@ -191,7 +212,7 @@ void disposeShallow(JSONElement* element, int depth, JSONStore& store) {
         if (depth == 0) return disposeDeep(element, store);
         Dictionary* dictionary = element->value.dictionaryValue;
         dictionary->mapAll(
-            [depth, &store](const std::string&, JSONElement* value) { disposeShallow(value, depth - 1, store); });
+            [depth, &store](const std::string&, JSONElement* value) { disposeMember(value, depth - 1, store); });
         store.give(dictionary);
         break;
     }

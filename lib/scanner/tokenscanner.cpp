@@ -10,6 +10,13 @@
 #include <streambuf>
 #include <utility>
 
+// Built into nextToken, its only caller, to spare a call per token.
+#if defined(__GNUC__)
+#define TARVO_HOT_PATH __attribute__((always_inline)) inline
+#else
+#define TARVO_HOT_PATH inline
+#endif
+
 namespace {
 
 constexpr bool isDigit(int ch) { return ch >= '0' && ch <= '9'; }
@@ -58,7 +65,15 @@ struct QuotedRun {
             std::memcpy(&word, p, 8);
             uint64_t a = word ^ quotes;
             uint64_t b = word ^ backslashes;
-            if ((((a - ones) & ~a) | ((b - ones) & ~b)) & highs) break;
+            // The lowest flag marks the first quote or backslash exactly.
+            uint64_t hits = (((a - ones) & ~a) | ((b - ones) & ~b)) & highs;
+            if (hits != 0) {
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                return p + (__builtin_ctzll(hits) >> 3);
+#else
+                break;
+#endif
+            }
             p += 8;
         }
         while (p != stop && has(static_cast<unsigned char>(*p))) ++p;
@@ -136,6 +151,17 @@ TokenScanner::TokenScanner(std::istream& infile) {
 void TokenScanner::resetCharacterTables() {
     markWordCharacters(wordCharTable, extraWordChars);
     std::fill(std::begin(operatorStartTable), std::end(operatorStartTable), false);
+    markSingleCharacters();
+}
+
+// Marks the characters that make a token of their own under the current options.
+void TokenScanner::markSingleCharacters() {
+    for (int ch = 0; ch < 256; ch++) {
+        bool starts = (whitespaceIgnored && isSpace(ch)) || ((ch == '"' || ch == '\'') && stringsScanned) ||
+                      (ch == '/' && commentsIgnored) || (isDigit(ch) && numbersScanned) || wordCharTable[ch] ||
+                      operatorStartTable[ch];
+        singleCharTable[ch] = !starts;
+    }
 }
 
 TokenScanner::~TokenScanner() { releaseInput(); }
@@ -165,17 +191,30 @@ void TokenScanner::releaseInput() {
     ownsInput = false;
 }
 
-void TokenScanner::ignoreWhitespace() { whitespaceIgnored = true; }
+void TokenScanner::ignoreWhitespace() {
+    whitespaceIgnored = true;
+    markSingleCharacters();
+}
 
-void TokenScanner::ignoreComments() { commentsIgnored = true; }
+void TokenScanner::ignoreComments() {
+    commentsIgnored = true;
+    markSingleCharacters();
+}
 
-void TokenScanner::scanNumbers() { numbersScanned = true; }
+void TokenScanner::scanNumbers() {
+    numbersScanned = true;
+    markSingleCharacters();
+}
 
-void TokenScanner::scanStrings() { stringsScanned = true; }
+void TokenScanner::scanStrings() {
+    stringsScanned = true;
+    markSingleCharacters();
+}
 
 void TokenScanner::addWordCharacters(std::string str) {
     extraWordChars += str;
     markWordCharacters(wordCharTable, extraWordChars);
+    markSingleCharacters();
 }
 
 bool TokenScanner::isWordCharacter(char ch) const { return wordCharTable[static_cast<unsigned char>(ch)]; }
@@ -185,6 +224,7 @@ void TokenScanner::addOperator(std::string op) {
         unsigned char first = static_cast<unsigned char>(op[0]);
         operatorStartTable[first] = true;
         if (isLetter(first)) operatorStartTable[first ^ 0x20] = true;
+        markSingleCharacters();
     }
     operators.add(std::move(op));
 }
@@ -282,7 +322,15 @@ int TokenScanner::getPosition() const {
 
 // Reads a whole token straight from the stream's get area when it lies there in
 // full and needs none of the slower steps; false, with nothing read, otherwise.
-bool TokenScanner::scanBufferedToken(std::string& token) {
+TARVO_HOT_PATH bool TokenScanner::scanBufferedToken(std::string& token) {
+    if (pushedChars.size() == 1) {
+        int held = pushedChars.peek();
+        if (held >= 0 && held < 256 && singleCharTable[held]) {
+            pushedChars.pop();
+            token.push_back(static_cast<char>(held));
+            return true;
+        }
+    }
     std::streambuf* buf = directBuffer(input);
     if (buf == nullptr) return false;
     const char* start = BufferAccess::next(buf);
@@ -296,6 +344,11 @@ bool TokenScanner::scanBufferedToken(std::string& token) {
         if (p == stop) return false;
         begin = p;
         first = static_cast<unsigned char>(*p++);
+        if (singleCharTable[first]) {
+            token.push_back(static_cast<char>(first));
+            BufferAccess::advance(buf, p - start);
+            return true;
+        }
     } else {
         if (pushedChars.size() != 1) return false;
         first = pushedChars.peek();

@@ -82,8 +82,10 @@ private:
     Lexicon operators;
     bool wordCharTable[256];
     bool operatorStartTable[256];
+    bool singleCharTable[256];
 
     void resetCharacterTables();
+    void markSingleCharacters();
     bool scanBufferedToken(std::string& token);
     int getChar();
     void saveChar(int ch);

@@ -2,7 +2,9 @@
 #include "containerpeek.h"
 #include "errorexpect.h"
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -235,6 +237,56 @@ TEST(Map, ClearEmptiesAndKeepsTheOrder) {
     m.put("d", 0);
     m.put("c", 0);
     EXPECT_EQ(keysOf(m), (std::vector<std::string>{"c", "d"}));
+}
+
+TEST(Map, string_keys_of_any_length_sort_like_std_less) {
+    // Short keys, keys with long shared stems, high bytes and embedded NULs.
+    const std::string stem(20, 'k');
+    std::vector<std::string> keys = {"k",
+                                     "kk",
+                                     std::string("k\0", 2),
+                                     std::string("k\0a", 3),
+                                     "\x80",
+                                     "\x7f",
+                                     stem,
+                                     stem + "a",
+                                     stem + "\xff",
+                                     stem.substr(0, 16),
+                                     stem.substr(0, 17),
+                                     stem.substr(0, 16) + "a",
+                                     stem.substr(0, 15) + "\xe9",
+                                     stem + stem};
+    for (int i = 0; i < 200; i++) keys.push_back(stem.substr(0, static_cast<size_t>(i % 23)) + char('a' + i % 7));
+    Map<std::string, int> m;
+    for (const std::string& k : keys) m.put(k, 0);
+    std::set<std::string> expected(keys.begin(), keys.end());
+    EXPECT_EQ(keysOf(m), std::vector<std::string>(expected.begin(), expected.end()));
+    for (const std::string& k : keys) EXPECT_TRUE(m.containsKey(k));
+    EXPECT_FALSE(m.containsKey(stem + "zz"));
+}
+
+TEST(Map, maps_made_on_one_thread_are_freed_on_another) {
+    // Nodes outlive the thread that made them and are cleared and refilled elsewhere.
+    std::vector<Map<std::string, int>> maps(4);
+    std::vector<std::thread> fillers;
+    for (size_t t = 0; t < maps.size(); t++) {
+        fillers.emplace_back([&maps, t] {
+            for (int round = 0; round < 50; round++) {
+                maps[t].clear();
+                for (int i = 0; i < 300; i++) maps[t].put("key" + std::to_string(i), i + round);
+            }
+        });
+    }
+    for (std::thread& filler : fillers) filler.join();
+    std::thread([&maps] {
+        for (Map<std::string, int>& m : maps) {
+            EXPECT_EQ(m.size(), 300);
+            EXPECT_EQ(m.get("key299"), 299 + 49);
+            m.clear();
+            m.put("again", 1);
+        }
+    }).join();
+    for (Map<std::string, int>& m : maps) EXPECT_EQ(keysOf(m), std::vector<std::string>{"again"});
 }
 
 }  // namespace

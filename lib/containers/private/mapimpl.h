@@ -31,8 +31,7 @@ int Map<KeyType, ValueType>::size() const {
 
 template <typename KeyType, typename ValueType>
 void Map<KeyType, ValueType>::put(const KeyType& key, const ValueType& value) {
-    bool heightChanged;
-    addNode(root, key, heightChanged) = value;
+    addNode(key) = value;
 }
 
 template <typename KeyType, typename ValueType>
@@ -48,8 +47,7 @@ bool Map<KeyType, ValueType>::containsKey(const KeyType& key) const {
 
 template <typename KeyType, typename ValueType>
 ValueType& Map<KeyType, ValueType>::operator[](const KeyType& key) {
-    bool heightChanged;
-    return addNode(root, key, heightChanged);
+    return addNode(key);
 }
 
 template <typename KeyType, typename ValueType>
@@ -81,6 +79,10 @@ typename Map<KeyType, ValueType>::iterator Map<KeyType, ValueType>::end() const 
 
 template <typename KeyType, typename ValueType>
 int Map<KeyType, ValueType>::compareKeys(const KeyType& k1, const KeyType& k2) const {
+    if (comparator == defaultComparator()) {
+        std::less<KeyType> less;
+        return compareWith(less, k1, k2);
+    }
     return comparator->compare(k1, k2);
 }
 
@@ -94,29 +96,33 @@ typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::findNode(BST
     return nullptr;
 }
 
+// Walks down to key's place, remembering the links on the way, then retraces
+// them to rebalance while the height of the subtree below still grows.
 template <typename KeyType, typename ValueType>
-ValueType& Map<KeyType, ValueType>::addNode(BSTNode*& node, const KeyType& key, bool& heightChanged) {
-    heightChanged = false;
-    if (node == nullptr) {
-        node = new BSTNode{key, ValueType(), nullptr, nullptr, 0};
-        heightChanged = true;
-        count++;
-        return node->value;
+ValueType& Map<KeyType, ValueType>::addNode(const KeyType& key) {
+    BSTNode** path[kMaxHeight];
+    bool wentLeft[kMaxHeight];
+    int depth = 0;
+    BSTNode** link = &root;
+    while (*link != nullptr) {
+        BSTNode* node = *link;
+        int sign = compareKeys(key, node->key);
+        if (sign == 0) return node->value;
+        path[depth] = link;
+        wentLeft[depth] = sign < 0;
+        depth++;
+        link = sign < 0 ? &node->left : &node->right;
     }
-    int sign = compareKeys(key, node->key);
-    if (sign == 0) return node->value;
-    int change = 0;
-    ValueType* slot;
-    if (sign < 0) {
-        slot = &addNode(node->left, key, heightChanged);
-        if (heightChanged) change = -1;
-    } else {
-        slot = &addNode(node->right, key, heightChanged);
-        if (heightChanged) change = +1;
+    BSTNode* made = makeNode(key, ValueType(), 0);
+    *link = made;
+    count++;
+    while (depth > 0) {
+        depth--;
+        BSTNode*& node = *path[depth];
+        updateBF(node, wentLeft[depth] ? -1 : +1);
+        if (node->bf == 0) break;
     }
-    updateBF(node, change);
-    heightChanged = change != 0 && node->bf != 0;
-    return *slot;
+    return made->value;
 }
 
 template <typename KeyType, typename ValueType>
@@ -207,13 +213,26 @@ void Map<KeyType, ValueType>::deleteTree(BSTNode* node) {
     if (node == nullptr) return;
     deleteTree(node->left);
     deleteTree(node->right);
-    delete node;
+    node->~BSTNode();
+    _np::NodePool<sizeof(BSTNode), alignof(BSTNode)>::give(node);
+}
+
+template <typename KeyType, typename ValueType>
+typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::makeNode(const KeyType& key, const ValueType& value,
+                                                                             int bf) {
+    void* place = _np::NodePool<sizeof(BSTNode), alignof(BSTNode)>::take();
+    try {
+        return new (place) BSTNode{key, value, nullptr, nullptr, bf};
+    } catch (...) {
+        _np::NodePool<sizeof(BSTNode), alignof(BSTNode)>::give(place);
+        throw;
+    }
 }
 
 template <typename KeyType, typename ValueType>
 typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::copyTree(BSTNode* node) {
     if (node == nullptr) return nullptr;
-    BSTNode* copy = new BSTNode{node->key, node->value, nullptr, nullptr, node->bf};
+    BSTNode* copy = makeNode(node->key, node->value, node->bf);
     copy->left = copyTree(node->left);
     copy->right = copyTree(node->right);
     return copy;

@@ -68,7 +68,8 @@ void Vector<ValueType>::insert(int index, ValueType value) {
 
 template <typename ValueType>
 void Vector<ValueType>::add(ValueType value) {
-    insert(count, std::move(value));
+    if (count == capacity) expandCapacity();
+    elements[count++] = std::move(value);
 }
 
 template <typename ValueType>

@@ -1,21 +1,16 @@
 // Writes a deterministic reduced-JSON data file of about the requested size:
 // many top-level values, objects and arrays nesting 1 to 6 levels, keys with
 // blanks and escaped quotes, large arrays and long strings.
+#include "generator.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+uint64_t generatorState = 0x9E3779B97F4A7C15ULL;
+
 namespace {
-
-uint64_t state = 0x9E3779B97F4A7C15ULL;
-
-uint32_t next(uint32_t bound) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state % bound);
-}
 
 const char* const kWords[] = {
     "alpha", "beta", "gamma",  "delta", "name", "value", "id", "list", "count", "the key", "a \\\"quoted\\\" key",
@@ -73,25 +68,5 @@ void appendValue(std::string& out, int depth) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_data MEGABYTES OUTFILE\n");
-        return 2;
-    }
-    const size_t target = static_cast<size_t>(std::atol(argv[1])) * 1000 * 1000;
-    FILE* file = std::fopen(argv[2], "wb");
-    if (file == nullptr) {
-        std::perror(argv[2]);
-        return 1;
-    }
-    size_t written = 0;
-    std::string value;
-    while (written < target) {
-        value.clear();
-        appendValue(value, 1 + next(6));
-        value.push_back('\n');
-        std::fwrite(value.data(), 1, value.size(), file);
-        written += value.size();
-    }
-    std::fclose(file);
-    return 0;
+    return writeDataFile(argc, argv, "make_data", [](std::string& value) { appendValue(value, 1 + next(6)); });
 }

@@ -2,21 +2,16 @@
 // shaped like API responses: dictionaries of 5 to 15 short keys holding
 // integers, short strings, booleans, small arrays and nested dictionaries,
 // 1 to 4 levels deep.
+#include "generator.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+uint64_t generatorState = 0x2545F4914F6CDD1DULL;
+
 namespace {
-
-uint64_t state = 0x2545F4914F6CDD1DULL;
-
-uint32_t next(uint32_t bound) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state % bound);
-}
 
 const char* const kKeys[] = {"id",     "name",   "type",   "url",     "created_at", "updated_at", "user",  "login",
                              "score",  "tags",   "items",  "count",   "status",     "owner",      "email", "size",
@@ -87,25 +82,6 @@ void appendDictionary(std::string& out, int depth) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_records MEGABYTES OUTFILE\n");
-        return 2;
-    }
-    const size_t target = static_cast<size_t>(std::atol(argv[1])) * 1000 * 1000;
-    FILE* file = std::fopen(argv[2], "wb");
-    if (file == nullptr) {
-        std::perror(argv[2]);
-        return 1;
-    }
-    size_t written = 0;
-    std::string value;
-    while (written < target) {
-        value.clear();
-        appendDictionary(value, 1 + static_cast<int>(next(4)));
-        value.push_back('\n');
-        std::fwrite(value.data(), 1, value.size(), file);
-        written += value.size();
-    }
-    std::fclose(file);
-    return 0;
+    return writeDataFile(argc, argv, "make_records",
+                         [](std::string& value) { appendDictionary(value, 1 + static_cast<int>(next(4))); });
 }

@@ -8,15 +8,12 @@ quillet=$(realpath "$2")
 quillet_data=$(realpath "$3")
 here=$(dirname "$(realpath "$0")")
 source "$here/../common/windowsession.sh"
-source "$here/bands.sh"
+source "$here/consolewindow.sh"
 
 launch() {  # launch PROGRAM: runs it and waits for its console window
   launch_window "^Console Window$" "$1" || { fail "no console window appeared"; return 1; }
 }
 
-wait_for_bands() {  # wait_for_bands EXPECTED: polls window shots until the lines match
-  wait_for_shot "$window" "$1" bands "$work/shot.png" || { fail "window lines '$shot_value', expected '$1'"; return 1; }
-}
 
 start_xvfb
 

@@ -6,28 +6,7 @@ set -euo pipefail
 program=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 source "$here/../common/windowsession.sh"
-source "$here/bands.sh"
-
-wait_for_bands() {  # wait_for_bands EXPECTED: polls window shots until the lines match
-  local got=""
-  for _ in $(seq 1 120); do
-    import -window "$window" "$work/shot.png" 2>/dev/null && got=$(bands "$work/shot.png")
-    [ "$got" = "$1" ] && return 0
-    sleep 0.25
-  done
-  fail "window lines '$got', expected '$1'"; return 1
-}
-
-copied_text() {  # the window's whole text, as Copy puts it on the clipboard
-  local text=""
-  xdotool key ctrl+a ctrl+c
-  for _ in $(seq 1 40); do
-    text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null; echo x) || true
-    [ "$text" != x ] && break
-    sleep 0.1
-  done
-  printf '%s' "${text%x}"
-}
+source "$here/consolewindow.sh"
 
 start_xvfb
 launch_window "^Console Window$" "$program" || { fail "no console window appeared"; exit 1; }

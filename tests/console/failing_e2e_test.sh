@@ -6,15 +6,19 @@ set -euo pipefail
 program=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 source "$here/../common/windowsession.sh"
-source "$here/bands.sh"
+source "$here/consolewindow.sh"
 
 prompt="[Program finished -- Hit RETURN to exit]"
 
 window_text() {  # the console's whole text, copied from the view as a user would
   xdotool mousemove --window "$window" 300 200 click 1
-  xdotool key ctrl+a ctrl+c
-  sleep 0.2
-  timeout 5 xclip -o -selection clipboard 2>/dev/null | sed 's/[[:space:]]*$//' || true
+  copied_text | sed 's/[[:space:]]*$//'
+}
+
+launch_row() {  # launch_row ROW: starts the program on that row and waits for its console window
+  row=$1
+  export ROW=$1
+  launch_window "^Console Window$" "$program" || fail "$row: no console window"
 }
 
 wait_for_text() {  # wait_for_text EXPECTED: polls the copied text until it matches
@@ -27,15 +31,6 @@ wait_for_text() {  # wait_for_text EXPECTED: polls the copied text until it matc
   fail "$row: window text '$got', expected '$1'"; return 1
 }
 
-check_bands() {  # check_bands EXPECTED: the colours of the window's lines (before any selection)
-  local got=""
-  for _ in $(seq 1 80); do
-    import -window "$window" "$work/shot.png" 2>/dev/null && got=$(bands "$work/shot.png")
-    [ "$got" = "$1" ] && return 0
-    sleep 0.25
-  done
-  fail "$row: window lines '$got', expected '$1'"
-}
 
 no_qt_noise() {
   if grep -q . "$work/terminal.err"; then fail "$row: terminal errors: $(head -3 "$work/terminal.err")"; fi
@@ -52,7 +47,7 @@ keeper_pid=$!
 while IFS='|' read -r row message expected_status; do
   export ROW=$row
   launch_window "^Console Window$" "$program" || { fail "$row: no console window"; continue; }
-  check_bands "o o o r o"
+  wait_for_bands "o o o r o" || true
   wait_for_text "before $row
 partial
 $message
@@ -74,8 +69,8 @@ recurse|Error: the program crashed: stack overflow (calls nested too deeply)|139
 ROWS
 
 # at() out of range: the library's own what() text, in red.
-row=at; export ROW=at; launch_window "^Console Window$" "$program" || fail "at: no console window"
-check_bands "o o o r o"
+launch_row at
+wait_for_bands "o o o r o" || true
 got=""
 for _ in $(seq 1 60); do
   got=$(window_text)
@@ -96,7 +91,7 @@ wait_for_exit 20
 [ "$status" = 1 ] || fail "at: status $status, expected 1"
 
 # Main's value is the status after RETURN; Quit still ends with 0.
-row=status; export ROW=status; launch_window "^Console Window$" "$program" || fail "status: no console window"
+launch_row status
 wait_for_text "before status
 partial
 
@@ -104,7 +99,7 @@ $prompt" || true
 xdotool key Return
 wait_for_exit 20
 [ "$status" = 3 ] || fail "status: RETURN gave $status, expected 3"
-row=status; export ROW=status; launch_window "^Console Window$" "$program" || fail "status: no console window"
+launch_row status
 wait_for_text "before status
 partial
 
@@ -114,7 +109,7 @@ wait_for_exit 20
 [ "$status" = 0 ] || fail "status: Quit gave $status, expected 0"
 
 # A complete line reaches the window at once, as on a terminal.
-row=wait; export ROW=wait; launch_window "^Console Window$" "$program" || fail "wait: no console window"
+launch_row wait
 wait_for_text "before wait
 working" || true
 xdotool key ctrl+q
@@ -122,7 +117,7 @@ wait_for_exit 20
 [ "$status" = 0 ] || fail "wait: Quit gave $status, expected 0"
 
 # The drawing made just before Main returns reaches the screen.
-row=draw; export ROW=draw; launch_window "^Console Window$" "$program" || fail "draw: no console window"
+launch_row draw
 wait_for_text "before draw
 partial
 

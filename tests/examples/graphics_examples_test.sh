@@ -17,15 +17,9 @@ pixel() {  # pixel FILE X Y: a pixel of a window shot as RRGGBB
 count_color() {  # count_color FILE RRGGBB: how many pixels have exactly that colour
   convert "$1" -fill black +opaque "#$2" -fill white -opaque "#$2" -format "%[fx:round(mean*w*h)]" info:
 }
-wait_for_pixel() {  # wait_for_pixel X Y RRGGBB WHAT
-  local got=""
-  for _ in $(seq 1 80); do
-    shoot "$work/shot.png" && got=$(pixel "$work/shot.png" "$1" "$2")
-    [ "$got" = "$3" ] && return 0
-    sleep 0.25
-  done
-  fail "$4: pixel ($1, $2) is $got, expected $3"
-  return 1
+wait_for_pixel() {  # wait_for_pixel X Y RRGGBB WHAT: polls shots of the window
+  wait_for_shot "$window" "$3" pixel "$work/shot.png" "$1" "$2" ||
+    { fail "$4: pixel ($1, $2) is $shot_value, expected $3"; return 1; }
 }
 click() {  # click X Y: a click at a window position
   xdotool mousemove --window "$window" "$1" "$2" click 1

@@ -1,3 +1,5 @@
+# Helpers of the console window tests; they need tests/common/windowsession.sh.
+
 # bands PNG: one word per line of text in a window shot, naming the colours on
 # that line: o black, b blue, r red. A line is a run of rows holding any ink;
 # the frame on the left and the scroll bar column on the right are skipped.
@@ -26,4 +28,22 @@ bands() {
       }
       print words
     }'
+}
+
+# wait_for_bands EXPECTED: polls shots of the window until its lines' colours match.
+wait_for_bands() {
+  wait_for_shot "$window" "$1" bands "$work/shot.png" ||
+    { fail "${row:+$row: }window lines '$shot_value', expected '$1'"; return 1; }
+}
+
+# copied_text: the window's whole text, as Copy puts it on the clipboard.
+copied_text() {
+  local text=""
+  xdotool key ctrl+a ctrl+c
+  for _ in $(seq 1 40); do
+    text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null; echo x) || true
+    [ "$text" != x ] && break
+    sleep 0.1
+  done
+  printf '%s' "${text%x}"
 }

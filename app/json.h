@@ -5,6 +5,7 @@
 #include "tokenscanner.h"
 #include "vector.h"
 
+#include <iosfwd>
 #include <string>
 
 enum JSONType {
@@ -35,6 +36,12 @@ JSONElement* parseJSON(TokenScanner& scanner);
 
 /// Appends the compact form of element to out.
 void prettyPrintJSON(const JSONElement* element, std::string& out);
+
+/// Writes the compact form of element and a newline to out, freeing the
+/// element as it goes; null is ignored. When the text does not fit in memory,
+/// nothing is written, the element is freed all the same and std::bad_alloc
+/// is thrown.
+void printAndDisposeJSON(JSONElement* element, std::ostream& out);
 
 /// Frees element and everything it owns; null is ignored.
 void disposeJSON(JSONElement* element);

@@ -5,6 +5,8 @@
 #include "jsonstore.h"
 
 #include <cstddef>
+#include <new>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -221,13 +223,74 @@ void disposeShallow(JSONElement* element, int depth, JSONStore& store) {
     store.give(element);
 }
 
+void printAndDisposeShallow(JSONElement* element, JSONSink& out, int depth, JSONStore& store);
+
+// A member, printed and freed; a scalar without a call.
+inline void printAndDisposeMember(JSONElement* member, JSONSink& out, int depth, JSONStore& store) {
+    if (member == nullptr) return;
+    switch (member->type) {
+    case JSONArray:
+    case JSONDictionary: return printAndDisposeShallow(member, out, depth, store);
+    case JSONString:
+        out.put(*member->value.stringValue);
+        store.give(member->value.stringValue);
+        break;
+    default: appendScalar(member, out); break;
+    }
+    store.give(member);
+}
+
+// One walk that prints each member and then frees it; a value deeper than
+// depth is printed whole by the explicit stack, then freed.
+void printAndDisposeShallow(JSONElement* element, JSONSink& out, int depth, JSONStore& store) {
+    if (depth == 0) {
+        printDeep(element, out);
+        disposeDeep(element, store);
+        return;
+    }
+    if (element->type == JSONArray) {
+        Vector<JSONElement*>* array = element->value.arrayValue;
+        out.put('[');
+        for (int i = 0; i < array->size(); i++) {
+            if (i > 0) out.put(',');
+            printAndDisposeMember((*array)[i], out, depth - 1, store);
+        }
+        out.put(']');
+        store.give(array);
+    } else {
+        Dictionary* dictionary = element->value.dictionaryValue;
+        out.put('{');
+        bool first = true;
+        dictionary->mapAll([&](const std::string& key, JSONElement* value) {
+            if (!first) out.put(',');
+            first = false;
+            out.put(key);
+            out.put(':');
+            printAndDisposeMember(value, out, depth - 1, store);
+        });
+        out.put('}');
+        store.give(dictionary);
+    }
+    store.give(element);
+}
+
 }  // namespace
 
 void prettyPrintJSON(const JSONElement* element, std::string& out) {
     if (element == nullptr) return;
     JSONSink sink;
     printShallow(element, sink, kMaxRecursion);
+    if (sink.failed()) throw std::bad_alloc();
     sink.moveTo(out);
+}
+
+void printAndDisposeJSON(JSONElement* element, std::ostream& out) {
+    if (element == nullptr) return;
+    JSONSink sink;
+    printAndDisposeMember(element, sink, kMaxRecursion, JSONStore::local());
+    sink.put('\n');
+    if (sink.failed()) throw std::bad_alloc();
+    out.write(sink.data(), static_cast<std::streamsize>(sink.size()));
 }
 
 void disposeJSON(JSONElement* element) {

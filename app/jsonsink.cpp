@@ -1,6 +1,7 @@
 #include "jsonsink.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -43,15 +44,24 @@ void JSONSink::moveTo(std::string& out) {
     cursor = start;
 }
 
-void JSONSink::grow(size_t needed) {
+bool JSONSink::grow(size_t needed) {
     Room& room = keptRoom();
     size_t used = static_cast<size_t>(cursor - start);
-    size_t size = std::max(room.size * 2, used + needed);
-    std::unique_ptr<char[]> bytes(new char[size]);
-    std::memcpy(bytes.get(), start, used);
-    room.bytes = std::move(bytes);
-    room.size = size;
-    start = room.bytes.get();
-    cursor = start + used;
-    limit = start + size;
+    if (!lost) {
+        size_t size = std::max(room.size * 2, used + needed);
+        char* bytes = new (std::nothrow) char[size];
+        if (bytes != nullptr) {
+            std::memcpy(bytes, start, used);
+            room.bytes.reset(bytes);
+            room.size = size;
+            start = bytes;
+            cursor = start + used;
+            limit = start + size;
+            return true;
+        }
+        lost = true;
+    }
+    // Failed: what is gathered is dropped, and a piece that does not fit whole is skipped.
+    cursor = start;
+    return needed <= room.size;
 }

@@ -9,7 +9,9 @@
 
 /// Printed text gathered in a plain buffer, which keeps its room from one
 /// value to the next (one sink at a time on a thread); short pieces are
-/// copied without a call.
+/// copied without a call. When the buffer cannot grow, the sink is failed:
+/// it drops what it holds and takes later pieces without keeping them, so a
+/// walk that frees as it prints still finishes.
 class JSONSink {
 public:
     JSONSink();
@@ -19,12 +21,12 @@ public:
 
     /// Appends one character.
     void put(char ch) {
-        if (cursor == limit) grow(1);
+        if (cursor == limit && !grow(1)) return;
         *cursor++ = ch;
     }
     /// Appends size characters from text.
     void put(const char* text, size_t size) {
-        room(size);
+        if (!room(size)) return;
         std::memcpy(cursor, text, size);
         cursor += size;
     }
@@ -32,7 +34,7 @@ public:
     /// which holds capacity() + 1 bytes.
     void put(const std::string& text) {
         size_t size = text.size();
-        room(size + kShortPiece);
+        if (!room(size + kShortPiece)) return;
         if (size <= kShortPiece && text.capacity() + 1 >= kShortPiece) {
             std::memcpy(cursor, text.data(), kShortPiece);
         } else {
@@ -42,12 +44,18 @@ public:
     }
     /// Appends n in decimal.
     void putInteger(int n) {
-        room(kIntegerDigits);
+        if (!room(kIntegerDigits)) return;
         cursor = std::to_chars(cursor, limit, n).ptr;
     }
 
     /// Appends everything gathered to out.
     void moveTo(std::string& out);
+    /// Whether a piece was lost for want of memory.
+    bool failed() const { return lost; }
+    /// The text gathered.
+    const char* data() const { return start; }
+    /// How many characters are gathered.
+    size_t size() const { return static_cast<size_t>(cursor - start); }
 
 private:
     static constexpr size_t kShortPiece = 16;
@@ -56,11 +64,11 @@ private:
     char* start;
     char* cursor;
     char* limit;
+    bool lost = false;
 
-    void room(size_t needed) {
-        if (static_cast<size_t>(limit - cursor) < needed) grow(needed);
-    }
-    void grow(size_t needed);
+    // Whether needed more characters fit, after growing if need be.
+    bool room(size_t needed) { return static_cast<size_t>(limit - cursor) >= needed || grow(needed); }
+    bool grow(size_t needed);
 };
 
 #endif

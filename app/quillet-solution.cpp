@@ -38,19 +38,12 @@ void openData(std::ifstream& input) {
 }
 
 // Writes the value's line and frees the value.
-void printAndDispose(JSONElement* element, std::string& line) {
-    line.clear();
+void printAndDispose(JSONElement* element) {
     try {
-        prettyPrintJSON(element, line);
-        line.push_back('\n');
+        printAndDisposeJSON(element, std::cout);
     } catch (std::bad_alloc&) {
-        disposeJSON(element);
-        std::string().swap(line);
         error(kOutOfMemory);
-        return;
     }
-    disposeJSON(element);
-    writeOut(line);
 }
 
 }  // namespace
@@ -68,12 +61,11 @@ int Main() {
     openData(input);
     scanner.setInput(input);
 
-    std::string line;
     while (true) {
         try {
             JSONElement* element = parseJSON(scanner);
             if (element == nullptr) break;
-            printAndDispose(element, line);
+            printAndDispose(element);
         } catch (ErrorException& ex) {
             writeOut(ex.getMessage() + "\n");
         }

@@ -45,7 +45,29 @@ public:
     /// Appends n in decimal.
     void putInteger(int n) {
         if (!room(kIntegerDigits)) return;
-        cursor = std::to_chars(cursor, limit, n).ptr;
+        if (n < 0) {
+            cursor = std::to_chars(cursor, limit, n).ptr;
+            return;
+        }
+        // Two digits at a time from the right, into a scratch block with room
+        // after the digits, so one fixed-size copy moves them.
+        char scratch[2 * kIntegerDigits];
+        char* const end = scratch + kIntegerDigits;
+        char* first = end;
+        unsigned value = static_cast<unsigned>(n);
+        while (value >= 100) {
+            first -= 2;
+            std::memcpy(first, kDigitPairs + 2 * (value % 100), 2);
+            value /= 100;
+        }
+        if (value >= 10) {
+            first -= 2;
+            std::memcpy(first, kDigitPairs + 2 * value, 2);
+        } else {
+            *--first = static_cast<char>('0' + value);
+        }
+        std::memcpy(cursor, first, kIntegerDigits);
+        cursor += end - first;
     }
 
     /// Appends everything gathered to out.
@@ -60,6 +82,10 @@ public:
 private:
     static constexpr size_t kShortPiece = 16;
     static constexpr size_t kIntegerDigits = 12;
+    static constexpr char kDigitPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
 
     char* start;
     char* cursor;

@@ -71,6 +71,26 @@ TEST(JSONPrintAndDispose, PrintsWhatPrintingApartPrints) {
     }
 }
 
+TEST(JSONPrintAndDispose, IntegersPrintInDecimal) {
+    const char* const cases[][2] = {
+        {"0", "0"},
+        {"7", "7"},
+        {"10", "10"},
+        {"99", "99"},
+        {"100", "100"},
+        {"909", "909"},
+        {"1000000000", "1000000000"},
+        {"2147483647", "2147483647"},
+        {"0012", "12"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row[0]);
+        EXPECT_EQ(printedWhileFreed(row[0]), std::string(row[1]) + "\n");
+        EXPECT_EQ(printedApart(std::string("[") + row[0] + "," + row[0] + "]"),
+                  std::string("[") + row[1] + "," + row[1] + "]");
+    }
+}
+
 TEST(JSONPrintAndDispose, TextWithoutMemoryWritesNothingAndFreesTheValue) {
     std::string big = "[{\"a\":\"" + std::string(6 << 20, 'x') + "\"},[1,2,{\"b\":[\"c\"]}],\"tail\"]";
     for (int depth : {0, 500}) {

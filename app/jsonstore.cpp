@@ -6,10 +6,43 @@ JSONStore& JSONStore::local() {
 }
 
 JSONStore::~JSONStore() {
-    for (std::vector<void*>* kept : {&elements, &strings, &arrays}) {
-        for (void* place : *kept) ::operator delete(place);
-    }
+    for (char* block : blocks) ::operator delete(block);
     for (Dictionary* kept : dictionaries) delete kept;
+}
+
+// The current block is full: a freed part of the size, else the next block.
+void* JSONStore::takeSlow(size_t size, FreePart*& freed) {
+    if (freed != nullptr) {
+        FreePart* part = freed;
+        freed = part->next;
+        live++;
+        return part;
+    }
+    size_t next = cursor == nullptr ? 0 : current + 1;
+    if (next == blocks.size()) {
+        blocks.reserve(blocks.size() + 1);
+        blocks.push_back(static_cast<char*>(::operator new(kBlockSize)));
+    }
+    current = next;
+    cursor = blocks[current];
+    limit = cursor + kBlockSize;
+    cursor += size;
+    live++;
+    return blocks[current];
+}
+
+// Every part is free: cutting starts again at the first block.
+void JSONStore::startOver() {
+    freeElements = nullptr;
+    freeStrings = nullptr;
+    freeArrays = nullptr;
+    while (blocks.size() > kBlocksKept) {
+        ::operator delete(blocks.back());
+        blocks.pop_back();
+    }
+    current = 0;
+    cursor = blocks.empty() ? nullptr : blocks[0];
+    limit = cursor == nullptr ? nullptr : cursor + kBlockSize;
 }
 
 void JSONStore::give(Dictionary* dictionary) {
@@ -21,14 +54,4 @@ void JSONStore::give(Dictionary* dictionary) {
         } catch (std::bad_alloc&) {}
     }
     delete dictionary;
-}
-
-void JSONStore::keepSlow(std::vector<void*>& kept, void* place) {
-    if (kept.size() < kMaxKept) {
-        try {
-            kept.push_back(place);
-            return;
-        } catch (std::bad_alloc&) {}
-    }
-    ::operator delete(place);
 }

@@ -9,10 +9,16 @@
 #include <utility>
 #include <vector>
 
-/// Storage for the parts of values, reused from one value to the next: every
-/// value is freed before the next is read, so the reader builds from what the
-/// last value left behind. Everything handed out is an ordinary heap object
-/// (plain delete frees it too), and little is kept whatever the input.
+/// The room a part of size bytes takes, keeping every part 16-byte aligned.
+constexpr size_t partSize(size_t size) { return (size + 15) / 16 * 16; }
+
+/// Storage for the parts of values on one thread. Elements, strings and
+/// array headers are cut in order from a few large blocks, so the parts of
+/// a value lie together in memory; a part freed while others are in use is
+/// kept for reuse, and once every part is freed the blocks start over. Every
+/// value is freed before the next is read, so each value is laid out afresh
+/// in the space the last one used. Parts must be freed on the thread that
+/// made them.
 class JSONStore {
 public:
     using Array = Vector<JSONElement*>;
@@ -28,21 +34,21 @@ public:
 
     /// A new element of the given type; its value is unset.
     JSONElement* element(JSONType type) {
-        JSONElement* made = new (storage(elements, sizeof(JSONElement))) JSONElement;
+        JSONElement* made = new (take(kElementSize, freeElements)) JSONElement;
         made->type = type;
         return made;
     }
     /// A new string that takes over text.
     std::string* string(std::string&& text) {
-        return new (storage(strings, sizeof(std::string))) std::string(std::move(text));
+        return new (take(kStringSize, freeStrings)) std::string(std::move(text));
     }
     /// A new array of count null elements.
     Array* array(int count) {
-        void* place = storage(arrays, sizeof(Array));
+        void* place = take(kArraySize, freeArrays);
         try {
             return new (place) Array(count, nullptr);
         } catch (...) {
-            ::operator delete(place);
+            drop(place, freeArrays);
             throw;
         }
     }
@@ -55,43 +61,61 @@ public:
     }
 
     /// Frees element alone, not what its value points to.
-    void give(JSONElement* element) { keep(elements, element); }
+    void give(JSONElement* element) { drop(element, freeElements); }
     /// Frees text.
     void give(std::string* text) {
         text->~basic_string();
-        keep(strings, text);
+        drop(text, freeStrings);
     }
     /// Frees array, whose elements must be disposed already.
     void give(Array* array) {
         array->~Array();
-        keep(arrays, array);
+        drop(array, freeArrays);
     }
     /// Frees dictionary, whose values must be disposed already.
     void give(Dictionary* dictionary);
 
 private:
-    /// Most objects of one kind kept for reuse.
+    static constexpr size_t kElementSize = partSize(sizeof(JSONElement));
+    static constexpr size_t kStringSize = partSize(sizeof(std::string));
+    static constexpr size_t kArraySize = partSize(sizeof(Array));
+    /// Bytes in one block of parts.
+    static constexpr size_t kBlockSize = size_t(1) << 16;
+    /// Blocks kept once every part is freed; more are given back.
+    static constexpr size_t kBlocksKept = 16;
+    /// Most dictionaries kept for reuse.
     static constexpr size_t kMaxKept = size_t(1) << 14;
 
-    std::vector<void*> elements;
-    std::vector<void*> strings;
-    std::vector<void*> arrays;
+    /// A freed part, linked to the next one of its size.
+    struct FreePart {
+        FreePart* next;
+    };
+
+    std::vector<char*> blocks;
+    size_t current = 0;  // the block parts are cut from, if any
+    char* cursor = nullptr;
+    char* limit = nullptr;
+    size_t live = 0;
+    FreePart* freeElements = nullptr;
+    FreePart* freeStrings = nullptr;
+    FreePart* freeArrays = nullptr;
     std::vector<Dictionary*> dictionaries;
 
-    static void* storage(std::vector<void*>& kept, size_t size) {
-        if (kept.empty()) return ::operator new(size);
-        void* reused = kept.back();
-        kept.pop_back();
-        return reused;
+    void* take(size_t size, FreePart*& freed) {
+        if (static_cast<size_t>(limit - cursor) < size) return takeSlow(size, freed);
+        void* place = cursor;
+        cursor += size;
+        live++;
+        return place;
     }
-    static void keep(std::vector<void*>& kept, void* place) {
-        if (kept.size() < kMaxKept && kept.size() < kept.capacity()) {
-            kept.push_back(place);
-        } else {
-            keepSlow(kept, place);
-        }
+    void drop(void* place, FreePart*& freed) {
+        FreePart* part = static_cast<FreePart*>(place);
+        part->next = freed;
+        freed = part;
+        if (--live == 0) startOver();
     }
-    static void keepSlow(std::vector<void*>& kept, void* place);
+    void* takeSlow(size_t size, FreePart*& freed);
+    void startOver();
 };
 
 #endif

@@ -114,6 +114,20 @@ TEST_F(QuilletResources, TenMillionDeepArraysNeedLittleMemory) {
     EXPECT_LT(result.peakKiB, 1536L * 1024) << "peak resident memory in KiB";
 }
 
+// A value that replaces one entry over and over holds only the last one:
+// the room of each replaced value is used again.
+TEST_F(QuilletResources, ReplacedEntriesReuseTheirRoom) {
+    if (kSanitized) GTEST_SKIP() << "memory figures mean nothing under AddressSanitizer";
+    std::string text = "{";
+    for (int i = 0; i < 1000000; i++) text += "\"k\":[\"a value\",[1,{}]],";
+    text += "\"k\":2}";
+    writeFile(data(), text);
+    ProgramResult result = run(false);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "{\"k\":2}\n" + kClosing);
+    EXPECT_LT(result.peakKiB, 48L * 1024) << "peak resident memory in KiB";
+}
+
 // Under an address-space limit the reader fails with a message, frees what it
 // built and goes on (console run) or ends with status 1.
 TEST_F(QuilletResources, RunningOutOfMemoryIsAMessage) {

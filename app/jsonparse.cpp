@@ -199,7 +199,7 @@ private:
     void addMember(JSONElement* value) {
         OpenContainer& open = stack.back();
         if (open.dictionary != nullptr) {
-            disposeJSON(*open.slot);
+            if (*open.slot != nullptr) disposeJSON(*open.slot);
             *open.slot = value;
             return;
         }

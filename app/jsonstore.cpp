@@ -6,8 +6,17 @@ JSONStore& JSONStore::local() {
 }
 
 JSONStore::~JSONStore() {
-    for (char* block : blocks) ::operator delete(block);
     for (Dictionary* kept : dictionaries) delete kept;
+    if (live == 0) {
+        for (char* block : blocks) ::operator delete(block);
+        return;
+    }
+    // The thread ends with a value still in use: its blocks stay, reachable,
+    // until the process ends.
+    static std::vector<char*>* const stillInUse = new std::vector<char*>();
+    try {
+        stillInUse->insert(stillInUse->end(), blocks.begin(), blocks.end());
+    } catch (std::bad_alloc&) {}
 }
 
 // The current block is full: a freed part of the size, else the next block.

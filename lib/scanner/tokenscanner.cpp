@@ -12,8 +12,10 @@
 
 #if defined(__GNUC__)
 #define TARVO_INLINE __attribute__((always_inline)) inline
+#define TARVO_NOINLINE __attribute__((noinline))
 #else
 #define TARVO_INLINE inline
+#define TARVO_NOINLINE
 #endif
 
 namespace {
@@ -84,11 +86,35 @@ struct QuotedRun {
 struct BufferAccess : std::streambuf {
     static char* next(std::streambuf* buf) { return (buf->*&BufferAccess::gptr)(); }
     static char* end(std::streambuf* buf) { return (buf->*&BufferAccess::egptr)(); }
-    static void advance(std::streambuf* buf, std::ptrdiff_t n) { (buf->*&BufferAccess::gbump)(int(n)); }
+    static void advance(std::streambuf* buf, std::ptrdiff_t n) {
+        // gbump takes an int; a get area may be longer.
+        while (n > kMaxStep) {
+            (buf->*&BufferAccess::gbump)(kMaxStep);
+            n -= kMaxStep;
+        }
+        (buf->*&BufferAccess::gbump)(int(n));
+    }
+    static constexpr int kMaxStep = 1 << 30;
 };
 
-/// Longest stretch handed to gbump at once.
-constexpr std::ptrdiff_t kMaxChunk = 1 << 30;
+/// The end of the run of digits from p, eight bytes at a time while they last.
+TARVO_INLINE const char* digitsEnd(const char* p, const char* stop) {
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const uint64_t highNibbles = 0xF0F0F0F0F0F0F0F0ULL;
+    while (stop - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        uint64_t x = word ^ 0x3030303030303030ULL;
+        // A byte is flagged unless it is 0x30-0x39; a carry out of a flagged
+        // byte only reaches bytes after it.
+        uint64_t flagged = (x & highNibbles) | ((x + 0x0606060606060606ULL) & 0x1010101010101010ULL);
+        if (flagged != 0) return p + (__builtin_ctzll(flagged) >> 3);
+        p += 8;
+    }
+#endif
+    while (p != stop && isDigit(static_cast<unsigned char>(*p))) ++p;
+    return p;
+}
 
 /// How a character read where a token may begin is handled.
 enum StartKind : unsigned char {
@@ -104,6 +130,9 @@ void markWordCharacters(bool* table, const std::string& extra) {
     for (int ch = 0; ch < 256; ch++) table[ch] = isLetter(ch) || isDigit(ch);
     for (char ch : extra) table[static_cast<unsigned char>(ch)] = true;
 }
+
+/// Longest token that every common string type holds without allocating.
+constexpr std::ptrdiff_t kShortToken = 15;
 
 /// A one-character token, built without a call.
 TARVO_INLINE std::string oneChar(int ch) {
@@ -248,58 +277,79 @@ void TokenScanner::addOperator(std::string op) {
 // anything else (a refill, a comment, an operator, a number with a fraction or
 // exponent, a tied or failed stream) goes the character-by-character way.
 std::string TokenScanner::nextToken() {
+    // The common paths make no call, so they need no saved registers.
     if (!pushedTokens.isEmpty()) return pushedTokens.pop();
     if (heldChar != kNoChar) {
-        while (heldChar >= 0 && startKind[heldChar] == kSkipped) takeHeld();
-        if (heldChar >= 0 && startKind[heldChar] == kAlone) return oneChar(takeHeld());
-        if (heldChar != kNoChar) return scanToken();
+        int held = heldChar;
+        if (held < 0 || !pushedChars.isEmpty()) return scanToken();
+        if (startKind[held] == kAlone) {
+            heldChar = kNoChar;
+            return oneChar(held);
+        }
+        if (startKind[held] != kSkipped) return scanToken();
+        heldChar = kNoChar;
     }
     std::streambuf* buf = directBuffer();
     if (buf == nullptr) return scanToken();
     const char* start = BufferAccess::next(buf);
     const char* stop = BufferAccess::end(buf);
-    if (stop - start > kMaxChunk) stop = start + kMaxChunk;
-    const char* p = start;
-    if (whitespaceIgnored) p = TableRun{kSpaces.has}.end(p, stop);
-    if (p == stop) return scanToken();
-    const char* begin = p;
-    int first = static_cast<unsigned char>(*p++);
-    switch (startKind[first]) {
-    case kAlone: BufferAccess::advance(buf, p - start); return oneChar(first);
-    case kQuote: {
-        QuotedRun body{static_cast<char>(first)};
-        while (true) {
-            p = body.end(p, stop);
-            if (p == stop) return scanToken();
-            if (*p == static_cast<char>(first)) break;
-            if (stop - p < 2) return scanToken();
-            p += 2;
+    for (const char* p = start; p != stop; ++p) {
+        const char* begin = p;
+        int first = static_cast<unsigned char>(*p);
+        switch (startKind[first]) {
+        case kSkipped: continue;
+        case kAlone: BufferAccess::advance(buf, p + 1 - start); return oneChar(first);
+        case kQuote: {
+            QuotedRun body{static_cast<char>(first)};
+            ++p;
+            while (true) {
+                p = body.end(p, stop);
+                if (p == stop) return scanToken();
+                if (*p == static_cast<char>(first)) break;
+                if (stop - p < 2) return scanToken();
+                p += 2;
+            }
+            return takeBuffered(buf, start, begin, p + 1, kNoChar);
         }
-        return takeBuffered(buf, start, begin, p + 1, kNoChar);
+        case kDigit:
+            p = digitsEnd(p + 1, stop);
+            if (p == stop || *p == '.' || *p == 'e' || *p == 'E') return scanToken();
+            return takeBuffered(buf, start, begin, p, static_cast<unsigned char>(*p));
+        case kWordStart:
+            p = TableRun{wordCharTable}.end(p + 1, stop);
+            if (p == stop) return scanToken();
+            return takeBuffered(buf, start, begin, p, static_cast<unsigned char>(*p));
+        default: return scanToken();
+        }
     }
-    case kDigit:
-        p = TableRun{kDigits.has}.end(p, stop);
-        if (p == stop || *p == '.' || *p == 'e' || *p == 'E') return scanToken();
-        return takeBuffered(buf, start, begin, p, static_cast<unsigned char>(*p));
-    case kWordStart:
-        p = TableRun{wordCharTable}.end(p, stop);
-        if (p == stop) return scanToken();
-        return takeBuffered(buf, start, begin, p, static_cast<unsigned char>(*p));
-    default: return scanToken();
-    }
+    return scanToken();
 }
 
 // The token [begin, stop) of the get area, which is then consumed from start
 // on, with held (unless kNoChar) the character after it, read and handed back.
+// A short token fits in the string itself, so building it cannot fail and
+// is left for last; a long one is built before anything is consumed.
 TARVO_INLINE std::string TokenScanner::takeBuffered(std::streambuf* buf, const char* start, const char* begin,
                                                     const char* stop, int held) {
+    if (stop - begin > kShortToken) return takeLongBuffered(buf, start, begin, stop, held);
+    consumeBuffered(buf, start, stop, held);
+    return std::string(begin, stop);
+}
+
+TARVO_NOINLINE std::string TokenScanner::takeLongBuffered(std::streambuf* buf, const char* start, const char* begin,
+                                                          const char* stop, int held) {
     std::string token(begin, stop);
+    consumeBuffered(buf, start, stop, held);
+    return token;
+}
+
+// Consumes the get area from start to stop, and the character at stop as held.
+TARVO_INLINE void TokenScanner::consumeBuffered(std::streambuf* buf, const char* start, const char* stop, int held) {
     if (held != kNoChar) {
         heldChar = held;
         ++stop;
     }
     BufferAccess::advance(buf, stop - start);
-    return token;
 }
 
 // The next token read character by character.
@@ -535,11 +585,10 @@ int TokenScanner::readRun(std::string* token, Run run) {
             if (token != nullptr) token->push_back(static_cast<char>(ch));
             continue;
         }
-        if (stop - start > kMaxChunk) stop = start + kMaxChunk;
         const char* p = run.end(start, stop);
         if (token != nullptr) token->append(start, std::size_t(p - start));
         if (p != stop) {
-            BufferAccess::advance(buf, p - start + 1);
+            BufferAccess::advance(buf, p + 1 - start);
             return static_cast<unsigned char>(*p);
         }
         BufferAccess::advance(buf, p - start);

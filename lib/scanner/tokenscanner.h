@@ -93,6 +93,8 @@ private:
     void markStartKinds();
     std::streambuf* directBuffer() const;
     std::string takeBuffered(std::streambuf* buf, const char* start, const char* begin, const char* stop, int held);
+    std::string takeLongBuffered(std::streambuf* buf, const char* start, const char* begin, const char* stop, int held);
+    void consumeBuffered(std::streambuf* buf, const char* start, const char* stop, int held);
     std::string scanToken();
     int takeHeld();
     int getChar();

@@ -10,11 +10,18 @@
 #include <streambuf>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__GNUC__)
 #define TARVO_INLINE __attribute__((always_inline)) inline
+// Also builds in everything it calls.
+#define TARVO_FLAT_INLINE __attribute__((always_inline, flatten)) inline
 #define TARVO_NOINLINE __attribute__((noinline))
 #else
 #define TARVO_INLINE inline
+#define TARVO_FLAT_INLINE inline
 #define TARVO_NOINLINE
 #endif
 
@@ -57,6 +64,17 @@ struct QuotedRun {
 
     bool has(int ch) const { return ch != static_cast<unsigned char>(quote) && ch != '\\'; }
     const char* end(const char* p, const char* stop) const {
+#if defined(__SSE2__)
+        const __m128i quotes16 = _mm_set1_epi8(quote);
+        const __m128i backslashes16 = _mm_set1_epi8('\\');
+        while (stop - p >= 16) {
+            __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, quotes16), _mm_cmpeq_epi8(chunk, backslashes16));
+            int mask = _mm_movemask_epi8(hits);
+            if (mask != 0) return p + __builtin_ctz(unsigned(mask));
+            p += 16;
+        }
+#else
         const uint64_t ones = 0x0101010101010101ULL;
         const uint64_t highs = 0x8080808080808080ULL;
         const uint64_t quotes = ones * static_cast<unsigned char>(quote);
@@ -77,6 +95,7 @@ struct QuotedRun {
             }
             p += 8;
         }
+#endif
         while (p != stop && has(static_cast<unsigned char>(*p))) ++p;
         return p;
     }
@@ -97,9 +116,19 @@ struct BufferAccess : std::streambuf {
     static constexpr int kMaxStep = 1 << 30;
 };
 
-/// The end of the run of digits from p, eight bytes at a time while they last.
+/// The end of the run of digits from p, many bytes at a time while they last.
 TARVO_INLINE const char* digitsEnd(const char* p, const char* stop) {
-#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if defined(__SSE2__)
+    const __m128i zeros = _mm_set1_epi8('0');
+    const __m128i tens = _mm_set1_epi8(10);
+    while (stop - p >= 16) {
+        __m128i offsets = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zeros);
+        // Offsets of 10 and up, as unsigned bytes, are not digits.
+        int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(offsets, tens), offsets));
+        if (mask != 0) return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#elif defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     const uint64_t highNibbles = 0xF0F0F0F0F0F0F0F0ULL;
     while (stop - p >= 8) {
         uint64_t word;
@@ -133,6 +162,14 @@ void markWordCharacters(bool* table, const std::string& extra) {
 
 /// Longest token that every common string type holds without allocating.
 constexpr std::ptrdiff_t kShortToken = 15;
+
+/// A token of at most kShortToken characters from a buffer holding at least
+/// kShortToken characters from begin: a fixed-size copy, then cut to length.
+TARVO_FLAT_INLINE std::string shortToken(const char* begin, std::size_t length) {
+    std::string token(begin, std::size_t(kShortToken));
+    token.erase(length);
+    return token;
+}
 
 /// A one-character token, built without a call.
 TARVO_INLINE std::string oneChar(int ch) {
@@ -331,8 +368,11 @@ std::string TokenScanner::nextToken() {
 // is left for last; a long one is built before anything is consumed.
 TARVO_INLINE std::string TokenScanner::takeBuffered(std::streambuf* buf, const char* start, const char* begin,
                                                     const char* stop, int held) {
-    if (stop - begin > kShortToken) return takeLongBuffered(buf, start, begin, stop, held);
+    std::ptrdiff_t length = stop - begin;
+    if (length > kShortToken) return takeLongBuffered(buf, start, begin, stop, held);
+    const char* areaEnd = BufferAccess::end(buf);
     consumeBuffered(buf, start, stop, held);
+    if (areaEnd - begin >= kShortToken) return shortToken(begin, std::size_t(length));
     return std::string(begin, stop);
 }
 

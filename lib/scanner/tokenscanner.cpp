@@ -333,10 +333,13 @@ std::string TokenScanner::nextToken() {
     for (const char* p = start; p != stop; ++p) {
         const char* begin = p;
         int first = static_cast<unsigned char>(*p);
-        switch (startKind[first]) {
-        case kSkipped: continue;
-        case kAlone: BufferAccess::advance(buf, p + 1 - start); return oneChar(first);
-        case kQuote: {
+        // Tested in the order of how often they come.
+        int kind = startKind[first];
+        if (kind == kAlone) {
+            BufferAccess::advance(buf, p + 1 - start);
+            return oneChar(first);
+        }
+        if (kind == kQuote) {
             QuotedRun body{static_cast<char>(first)};
             ++p;
             while (true) {
@@ -348,16 +351,17 @@ std::string TokenScanner::nextToken() {
             }
             return takeBuffered(buf, start, begin, p + 1, kNoChar);
         }
-        case kDigit:
+        if (kind == kDigit) {
             p = digitsEnd(p + 1, stop);
             if (p == stop || *p == '.' || *p == 'e' || *p == 'E') return scanToken();
             return takeBuffered(buf, start, begin, p, static_cast<unsigned char>(*p));
-        case kWordStart:
+        }
+        if (kind == kWordStart) {
             p = TableRun{wordCharTable}.end(p + 1, stop);
             if (p == stop) return scanToken();
             return takeBuffered(buf, start, begin, p, static_cast<unsigned char>(*p));
-        default: return scanToken();
         }
+        if (kind != kSkipped) return scanToken();
     }
     return scanToken();
 }

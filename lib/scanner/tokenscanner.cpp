@@ -1,18 +1,13 @@
 #include "tokenscanner.h"
 
 #include "error.h"
+#include "textruns.h"
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <sstream>
 #include <streambuf>
 #include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #if defined(__GNUC__)
 #define TARVO_INLINE __attribute__((always_inline)) inline
@@ -63,42 +58,7 @@ struct QuotedRun {
     char quote;
 
     bool has(int ch) const { return ch != static_cast<unsigned char>(quote) && ch != '\\'; }
-    const char* end(const char* p, const char* stop) const {
-#if defined(__SSE2__)
-        const __m128i quotes16 = _mm_set1_epi8(quote);
-        const __m128i backslashes16 = _mm_set1_epi8('\\');
-        while (stop - p >= 16) {
-            __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, quotes16), _mm_cmpeq_epi8(chunk, backslashes16));
-            int mask = _mm_movemask_epi8(hits);
-            if (mask != 0) return p + __builtin_ctz(unsigned(mask));
-            p += 16;
-        }
-#else
-        const uint64_t ones = 0x0101010101010101ULL;
-        const uint64_t highs = 0x8080808080808080ULL;
-        const uint64_t quotes = ones * static_cast<unsigned char>(quote);
-        const uint64_t backslashes = ones * uint64_t('\\');
-        while (stop - p >= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            uint64_t a = word ^ quotes;
-            uint64_t b = word ^ backslashes;
-            // The lowest flag marks the first quote or backslash exactly.
-            uint64_t hits = (((a - ones) & ~a) | ((b - ones) & ~b)) & highs;
-            if (hits != 0) {
-#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-                return p + (__builtin_ctzll(hits) >> 3);
-#else
-                break;
-#endif
-            }
-            p += 8;
-        }
-#endif
-        while (p != stop && has(static_cast<unsigned char>(*p))) ++p;
-        return p;
-    }
+    const char* end(const char* p, const char* stop) const { return textruns::quotedEnd(p, stop, quote); }
 };
 
 /// Reaches the get area of a stream buffer, which sbumpc itself works on.
@@ -115,35 +75,6 @@ struct BufferAccess : std::streambuf {
     }
     static constexpr int kMaxStep = 1 << 30;
 };
-
-/// The end of the run of digits from p, many bytes at a time while they last.
-TARVO_INLINE const char* digitsEnd(const char* p, const char* stop) {
-#if defined(__SSE2__)
-    const __m128i zeros = _mm_set1_epi8('0');
-    const __m128i tens = _mm_set1_epi8(10);
-    while (stop - p >= 16) {
-        __m128i offsets = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zeros);
-        // Offsets of 10 and up, as unsigned bytes, are not digits.
-        int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(offsets, tens), offsets));
-        if (mask != 0) return p + __builtin_ctz(unsigned(mask));
-        p += 16;
-    }
-#elif defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    const uint64_t highNibbles = 0xF0F0F0F0F0F0F0F0ULL;
-    while (stop - p >= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        uint64_t x = word ^ 0x3030303030303030ULL;
-        // A byte is flagged unless it is 0x30-0x39; a carry out of a flagged
-        // byte only reaches bytes after it.
-        uint64_t flagged = (x & highNibbles) | ((x + 0x0606060606060606ULL) & 0x1010101010101010ULL);
-        if (flagged != 0) return p + (__builtin_ctzll(flagged) >> 3);
-        p += 8;
-    }
-#endif
-    while (p != stop && isDigit(static_cast<unsigned char>(*p))) ++p;
-    return p;
-}
 
 /// How a character read where a token may begin is handled.
 enum StartKind : unsigned char {
@@ -352,7 +283,7 @@ std::string TokenScanner::nextToken() {
             return takeBuffered(buf, start, begin, p + 1, kNoChar);
         }
         if (kind == kDigit) {
-            p = digitsEnd(p + 1, stop);
+            p = textruns::digitsEnd(p + 1, stop);
             if (p == stop || *p == '.' || *p == 'e' || *p == 'E') return scanToken();
             return takeBuffered(buf, start, begin, p, static_cast<unsigned char>(*p));
         }

@@ -245,7 +245,7 @@ void TokenScanner::addOperator(std::string op) {
 // anything else (a refill, a comment, an operator, a number with a fraction or
 // exponent, a tied or failed stream) goes the character-by-character way.
 std::string TokenScanner::nextToken() {
-    // The common paths make no call, so they need no saved registers.
+    // The common paths below make no call.
     if (!pushedTokens.isEmpty()) return pushedTokens.pop();
     if (heldChar != kNoChar) {
         int held = heldChar;

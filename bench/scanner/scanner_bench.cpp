@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -100,10 +101,14 @@ const std::string& compactText() {
     return text;
 }
 
+/// The sample files written so far, removed at the end.
+std::vector<std::string> writtenFiles;
+
 std::string writeSample(const char* stem, const std::string& text) {
     std::string name = "/tmp/scanner_bench_" + std::string(stem) + "_" + std::to_string(getpid()) + ".txt";
     std::ofstream out(name, std::ios::binary);
     out << text;
+    writtenFiles.push_back(name);
     return name;
 }
 
@@ -218,7 +223,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::remove(sampleFile().c_str());
-    std::remove(compactFile().c_str());
+    for (const std::string& path : writtenFiles) std::remove(path.c_str());
     return 0;
 }

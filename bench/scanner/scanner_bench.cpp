@@ -1,5 +1,6 @@
 // Tokens/s and MB/s of TokenScanner over about 10 MB of generated JSON-like text,
-// with the options the document reader uses.
+// with the options the document reader uses; also over compact records with
+// short keys and no spaces, the shape quillet reads most.
 #include "tokenscanner.h"
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -68,13 +70,55 @@ const std::string& sampleText() {
     return text;
 }
 
-const std::string& sampleFile() {
-    static const std::string path = [] {
-        std::string name = "/tmp/scanner_bench_" + std::to_string(getpid()) + ".txt";
-        std::ofstream out(name, std::ios::binary);
-        out << sampleText();
-        return name;
+const char* const kKeys[] = {"id", "name", "type", "url", "user", "login", "score", "tags", "size", "x", "rank"};
+
+void appendRecord(std::string& out, int depth) {
+    out.push_back('{');
+    int n = 5 + int(nextRandom(10));
+    for (int i = 0; i < n; i++) {
+        if (i > 0) out.push_back(',');
+        out += '"' + std::string(kKeys[nextRandom(sizeof kKeys / sizeof kKeys[0])]) + "\":";
+        switch (nextRandom(depth > 0 ? 6 : 5)) {
+        case 0: out += std::to_string(nextRandom(2000000000)); break;
+        case 1: out += nextRandom(2) ? "true" : "false"; break;
+        case 2: out += "[" + std::to_string(nextRandom(100)) + ",\"v" + std::to_string(nextRandom(9)) + "\"]"; break;
+        case 5: appendRecord(out, depth - 1); break;
+        default: out += "\"octocat-" + std::to_string(nextRandom(1000)) + '"'; break;
+        }
+    }
+    out.push_back('}');
+}
+
+const std::string& compactText() {
+    static const std::string text = [] {
+        std::string out;
+        while (out.size() < 10 * 1000 * 1000) {
+            appendRecord(out, 3);
+            out.push_back('\n');
+        }
+        return out;
     }();
+    return text;
+}
+
+/// The sample files written so far, removed at the end.
+std::vector<std::string> writtenFiles;
+
+std::string writeSample(const char* stem, const std::string& text) {
+    std::string name = "/tmp/scanner_bench_" + std::string(stem) + "_" + std::to_string(getpid()) + ".txt";
+    std::ofstream out(name, std::ios::binary);
+    out << text;
+    writtenFiles.push_back(name);
+    return name;
+}
+
+const std::string& sampleFile() {
+    static const std::string path = writeSample("json", sampleText());
+    return path;
+}
+
+const std::string& compactFile() {
+    static const std::string path = writeSample("compact", compactText());
     return path;
 }
 
@@ -95,8 +139,8 @@ int64_t drain(TokenScanner& scanner) {
     return tokens;
 }
 
-void report(benchmark::State& state, int64_t tokens) {
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sampleText().size()));
+void report(benchmark::State& state, int64_t tokens, const std::string& text = sampleText()) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
     state.counters["tokens"] = benchmark::Counter(double(tokens), benchmark::Counter::kIsRate);
 }
 
@@ -154,10 +198,24 @@ void BM_JsonWithOperators(benchmark::State& state) {
     report(state, tokens);
 }
 
+void BM_CompactRecordsFromFileStream(benchmark::State& state) {
+    const std::string& path = compactFile();
+    int64_t tokens = 0;
+    for (auto _ : state) {
+        std::ifstream input(path, std::ios::binary);
+        TokenScanner scanner;
+        configureForJson(scanner);
+        scanner.setInput(input);
+        tokens += drain(scanner);
+    }
+    report(state, tokens, compactText());
+}
+
 BENCHMARK(BM_JsonFromFileStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonFromOwnedString)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonWithLookAhead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonWithOperators)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompactRecordsFromFileStream)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -165,6 +223,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::remove(sampleFile().c_str());
+    for (const std::string& path : writtenFiles) std::remove(path.c_str());
     return 0;
 }

@@ -1,20 +1,23 @@
 #include "tokenscanner.h"
 
 #include "error.h"
+#include "textruns.h"
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <sstream>
 #include <streambuf>
 #include <utility>
 
-// Built into nextToken, its only caller, to spare a call per token.
 #if defined(__GNUC__)
-#define TARVO_HOT_PATH __attribute__((always_inline)) inline
+#define TARVO_INLINE __attribute__((always_inline)) inline
+// Also builds in everything it calls.
+#define TARVO_FLAT_INLINE __attribute__((always_inline, flatten)) inline
+#define TARVO_NOINLINE __attribute__((noinline))
 #else
-#define TARVO_HOT_PATH inline
+#define TARVO_INLINE inline
+#define TARVO_FLAT_INLINE inline
+#define TARVO_NOINLINE
 #endif
 
 namespace {
@@ -55,63 +58,55 @@ struct QuotedRun {
     char quote;
 
     bool has(int ch) const { return ch != static_cast<unsigned char>(quote) && ch != '\\'; }
-    const char* end(const char* p, const char* stop) const {
-        const uint64_t ones = 0x0101010101010101ULL;
-        const uint64_t highs = 0x8080808080808080ULL;
-        const uint64_t quotes = ones * static_cast<unsigned char>(quote);
-        const uint64_t backslashes = ones * uint64_t('\\');
-        while (stop - p >= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            uint64_t a = word ^ quotes;
-            uint64_t b = word ^ backslashes;
-            // The lowest flag marks the first quote or backslash exactly.
-            uint64_t hits = (((a - ones) & ~a) | ((b - ones) & ~b)) & highs;
-            if (hits != 0) {
-#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-                return p + (__builtin_ctzll(hits) >> 3);
-#else
-                break;
-#endif
-            }
-            p += 8;
-        }
-        while (p != stop && has(static_cast<unsigned char>(*p))) ++p;
-        return p;
-    }
+    const char* end(const char* p, const char* stop) const { return textruns::quotedEnd(p, stop, quote); }
 };
 
 /// Reaches the get area of a stream buffer, which sbumpc itself works on.
 struct BufferAccess : std::streambuf {
     static char* next(std::streambuf* buf) { return (buf->*&BufferAccess::gptr)(); }
     static char* end(std::streambuf* buf) { return (buf->*&BufferAccess::egptr)(); }
-    static void advance(std::streambuf* buf, std::ptrdiff_t n) { (buf->*&BufferAccess::gbump)(int(n)); }
+    static void advance(std::streambuf* buf, std::ptrdiff_t n) {
+        // gbump takes an int; a get area may be longer.
+        while (n > kMaxStep) {
+            (buf->*&BufferAccess::gbump)(kMaxStep);
+            n -= kMaxStep;
+        }
+        (buf->*&BufferAccess::gbump)(int(n));
+    }
+    static constexpr int kMaxStep = 1 << 30;
 };
 
-/// Longest stretch handed to gbump at once.
-constexpr std::ptrdiff_t kMaxChunk = 1 << 30;
-
-/// The stream's buffer when taking characters from its get area does what get() would, else null.
-std::streambuf* directBuffer(std::istream* input) {
-    if (input->rdstate() != 0 || input->tie() != nullptr) return nullptr;
-    return input->rdbuf();
-}
+/// How a character read where a token may begin is handled.
+enum StartKind : unsigned char {
+    kAlone,      // a token by itself
+    kSkipped,    // a space passed over
+    kQuote,      // opens a string
+    kDigit,      // starts a number
+    kWordStart,  // starts a word
+    kSlowStart,  // a possible comment or operator
+};
 
 void markWordCharacters(bool* table, const std::string& extra) {
     for (int ch = 0; ch < 256; ch++) table[ch] = isLetter(ch) || isDigit(ch);
     for (char ch : extra) table[static_cast<unsigned char>(ch)] = true;
 }
 
-/// Builds a token from its first character and the buffered text [rest, stop);
-/// begin is where the first character lies in the buffer, or null.
-/// The token starts out empty, so appending is the cheapest way to fill it.
-void buildToken(std::string& token, const char* begin, int first, const char* rest, const char* stop) {
-    if (begin != nullptr) {
-        token.append(begin, std::size_t(stop - begin));
-        return;
-    }
-    token.push_back(static_cast<char>(first));
-    token.append(rest, std::size_t(stop - rest));
+/// Longest token that every common string type holds without allocating.
+constexpr std::ptrdiff_t kShortToken = 15;
+
+/// A token of at most kShortToken characters from a buffer holding at least
+/// kShortToken characters from begin: a fixed-size copy, then cut to length.
+TARVO_FLAT_INLINE std::string shortToken(const char* begin, std::size_t length) {
+    std::string token(begin, std::size_t(kShortToken));
+    token.erase(length);
+    return token;
+}
+
+/// A one-character token, built without a call.
+TARVO_INLINE std::string oneChar(int ch) {
+    std::string token;
+    token.push_back(static_cast<char>(ch));
+    return token;
 }
 
 int digitValue(char ch) {
@@ -151,16 +146,28 @@ TokenScanner::TokenScanner(std::istream& infile) {
 void TokenScanner::resetCharacterTables() {
     markWordCharacters(wordCharTable, extraWordChars);
     std::fill(std::begin(operatorStartTable), std::end(operatorStartTable), false);
-    markSingleCharacters();
+    markStartKinds();
 }
 
-// Marks the characters that make a token of their own under the current options.
-void TokenScanner::markSingleCharacters() {
+// Classifies every character as a token start under the current options, in
+// the order nextToken tries them.
+void TokenScanner::markStartKinds() {
     for (int ch = 0; ch < 256; ch++) {
-        bool starts = (whitespaceIgnored && isSpace(ch)) || ((ch == '"' || ch == '\'') && stringsScanned) ||
-                      (ch == '/' && commentsIgnored) || (isDigit(ch) && numbersScanned) || wordCharTable[ch] ||
-                      operatorStartTable[ch];
-        singleCharTable[ch] = !starts;
+        StartKind kind = kAlone;
+        if (whitespaceIgnored && isSpace(ch)) {
+            kind = kSkipped;
+        } else if (ch == '/' && commentsIgnored) {
+            kind = kSlowStart;
+        } else if ((ch == '"' || ch == '\'') && stringsScanned) {
+            kind = kQuote;
+        } else if (isDigit(ch) && numbersScanned) {
+            kind = kDigit;
+        } else if (wordCharTable[ch]) {
+            kind = kWordStart;
+        } else if (operatorStartTable[ch]) {
+            kind = kSlowStart;
+        }
+        startKind[ch] = kind;
     }
 }
 
@@ -172,7 +179,9 @@ void TokenScanner::setInput(std::string str) {
     releaseInput();
     inputText = std::move(text);
     input = fresh;
+    inputState = fresh;
     ownsInput = true;
+    heldChar = kNoChar;
     pushedChars.clear();
     pushedTokens.clear();
 }
@@ -180,7 +189,9 @@ void TokenScanner::setInput(std::string str) {
 void TokenScanner::setInput(std::istream& infile) {
     releaseInput();
     input = &infile;
+    inputState = &infile;
     ownsInput = false;
+    heldChar = kNoChar;
     pushedChars.clear();
     pushedTokens.clear();
 }
@@ -188,33 +199,34 @@ void TokenScanner::setInput(std::istream& infile) {
 void TokenScanner::releaseInput() {
     if (ownsInput) delete input;
     input = nullptr;
+    inputState = nullptr;
     ownsInput = false;
 }
 
 void TokenScanner::ignoreWhitespace() {
     whitespaceIgnored = true;
-    markSingleCharacters();
+    markStartKinds();
 }
 
 void TokenScanner::ignoreComments() {
     commentsIgnored = true;
-    markSingleCharacters();
+    markStartKinds();
 }
 
 void TokenScanner::scanNumbers() {
     numbersScanned = true;
-    markSingleCharacters();
+    markStartKinds();
 }
 
 void TokenScanner::scanStrings() {
     stringsScanned = true;
-    markSingleCharacters();
+    markStartKinds();
 }
 
 void TokenScanner::addWordCharacters(std::string str) {
     extraWordChars += str;
     markWordCharacters(wordCharTable, extraWordChars);
-    markSingleCharacters();
+    markStartKinds();
 }
 
 bool TokenScanner::isWordCharacter(char ch) const { return wordCharTable[static_cast<unsigned char>(ch)]; }
@@ -224,30 +236,105 @@ void TokenScanner::addOperator(std::string op) {
         unsigned char first = static_cast<unsigned char>(op[0]);
         operatorStartTable[first] = true;
         if (isLetter(first)) operatorStartTable[first ^ 0x20] = true;
-        markSingleCharacters();
+        markStartKinds();
     }
     operators.add(std::move(op));
 }
 
+// Tokens that lie whole in the stream's get area are cut out of it directly;
+// anything else (a refill, a comment, an operator, a number with a fraction or
+// exponent, a tied or failed stream) goes the character-by-character way.
 std::string TokenScanner::nextToken() {
-    // One named result on every path, so it is built in place.
-    std::string token;
-    if (!pushedTokens.isEmpty()) {
-        token = pushedTokens.pop();
-    } else if (!scanBufferedToken(token)) {
-        int ch = readTokenStart();
-        if (ch < 0) return token;
-        if ((ch == '"' || ch == '\'') && stringsScanned) {
-            token = scanString(ch);
-        } else if (isDigit(ch) && numbersScanned) {
-            token = scanNumber(ch);
-        } else if (isWordCharacter(static_cast<char>(ch))) {
-            token = scanWord(ch);
-        } else {
-            token = scanOperator(ch);
+    // The common paths below make no call.
+    if (!pushedTokens.isEmpty()) return pushedTokens.pop();
+    if (heldChar != kNoChar) {
+        int held = heldChar;
+        if (held < 0 || !pushedChars.isEmpty()) return scanToken();
+        if (startKind[held] == kAlone) {
+            heldChar = kNoChar;
+            return oneChar(held);
         }
+        if (startKind[held] != kSkipped) return scanToken();
+        heldChar = kNoChar;
     }
+    std::streambuf* buf = directBuffer();
+    if (buf == nullptr) return scanToken();
+    const char* start = BufferAccess::next(buf);
+    const char* stop = BufferAccess::end(buf);
+    for (const char* p = start; p != stop; ++p) {
+        const char* begin = p;
+        int first = static_cast<unsigned char>(*p);
+        // Tested in the order of how often they come.
+        int kind = startKind[first];
+        if (kind == kAlone) {
+            BufferAccess::advance(buf, p + 1 - start);
+            return oneChar(first);
+        }
+        if (kind == kQuote) {
+            QuotedRun body{static_cast<char>(first)};
+            ++p;
+            while (true) {
+                p = body.end(p, stop);
+                if (p == stop) return scanToken();
+                if (*p == static_cast<char>(first)) break;
+                if (stop - p < 2) return scanToken();
+                p += 2;
+            }
+            return takeBuffered(buf, start, begin, p + 1, kNoChar);
+        }
+        if (kind == kDigit) {
+            p = textruns::digitsEnd(p + 1, stop);
+            if (p == stop || *p == '.' || *p == 'e' || *p == 'E') return scanToken();
+            return takeBuffered(buf, start, begin, p, static_cast<unsigned char>(*p));
+        }
+        if (kind == kWordStart) {
+            p = TableRun{wordCharTable}.end(p + 1, stop);
+            if (p == stop) return scanToken();
+            return takeBuffered(buf, start, begin, p, static_cast<unsigned char>(*p));
+        }
+        if (kind != kSkipped) return scanToken();
+    }
+    return scanToken();
+}
+
+// The token [begin, stop) of the get area, which is then consumed from start
+// on, with held (unless kNoChar) the character after it, read and handed back.
+// A short token fits in the string itself, so building it cannot fail and
+// is left for last; a long one is built before anything is consumed.
+TARVO_INLINE std::string TokenScanner::takeBuffered(std::streambuf* buf, const char* start, const char* begin,
+                                                    const char* stop, int held) {
+    std::ptrdiff_t length = stop - begin;
+    if (length > kShortToken) return takeLongBuffered(buf, start, begin, stop, held);
+    const char* areaEnd = BufferAccess::end(buf);
+    consumeBuffered(buf, start, stop, held);
+    if (areaEnd - begin >= kShortToken) return shortToken(begin, std::size_t(length));
+    return std::string(begin, stop);
+}
+
+TARVO_NOINLINE std::string TokenScanner::takeLongBuffered(std::streambuf* buf, const char* start, const char* begin,
+                                                          const char* stop, int held) {
+    std::string token(begin, stop);
+    consumeBuffered(buf, start, stop, held);
     return token;
+}
+
+// Consumes the get area from start to stop, and the character at stop as held.
+TARVO_INLINE void TokenScanner::consumeBuffered(std::streambuf* buf, const char* start, const char* stop, int held) {
+    if (held != kNoChar) {
+        heldChar = held;
+        ++stop;
+    }
+    BufferAccess::advance(buf, stop - start);
+}
+
+// The next token read character by character.
+std::string TokenScanner::scanToken() {
+    int ch = readTokenStart();
+    if (ch < 0) return std::string();
+    if ((ch == '"' || ch == '\'') && stringsScanned) return scanString(ch);
+    if (isDigit(ch) && numbersScanned) return scanNumber(ch);
+    if (isWordCharacter(static_cast<char>(ch))) return scanWord(ch);
+    return scanOperator(ch);
 }
 
 void TokenScanner::saveToken(std::string token) { pushedTokens.push(std::move(token)); }
@@ -320,89 +407,29 @@ int TokenScanner::getPosition() const {
     return position - int(pushedTokens.peek().length());
 }
 
-// Reads a whole token straight from the stream's get area when it lies there in
-// full and needs none of the slower steps; false, with nothing read, otherwise.
-TARVO_HOT_PATH bool TokenScanner::scanBufferedToken(std::string& token) {
-    if (pushedChars.size() == 1) {
-        int held = pushedChars.peek();
-        if (held >= 0 && held < 256 && singleCharTable[held]) {
-            pushedChars.pop();
-            token.push_back(static_cast<char>(held));
-            return true;
-        }
-    }
-    std::streambuf* buf = directBuffer(input);
-    if (buf == nullptr) return false;
-    const char* start = BufferAccess::next(buf);
-    const char* stop = BufferAccess::end(buf);
-    if (stop - start > kMaxChunk) return false;
-    const char* p = start;
-    const char* begin = nullptr;
-    int first;
-    if (pushedChars.isEmpty()) {
-        if (whitespaceIgnored) p = TableRun{kSpaces.has}.end(p, stop);
-        if (p == stop) return false;
-        begin = p;
-        first = static_cast<unsigned char>(*p++);
-        if (singleCharTable[first]) {
-            token.push_back(static_cast<char>(first));
-            BufferAccess::advance(buf, p - start);
-            return true;
-        }
-    } else {
-        if (pushedChars.size() != 1) return false;
-        first = pushedChars.peek();
-        if (first < 0) return false;
-        if (whitespaceIgnored && isSpace(first)) {
-            p = TableRun{kSpaces.has}.end(p, stop);
-            if (p == stop) return false;
-            begin = p;
-            first = static_cast<unsigned char>(*p++);
-        }
-    }
-    const char* rest = p;
-    int terminator = -1;
-    if ((first == '"' || first == '\'') && stringsScanned) {
-        QuotedRun body{static_cast<char>(first)};
-        while (true) {
-            p = body.end(p, stop);
-            if (p == stop) return false;
-            if (*p == static_cast<char>(first)) break;
-            if (stop - p < 2) return false;
-            p += 2;
-        }
-        ++p;
-        buildToken(token, begin, first, rest, p);
-    } else {
-        bool endsAtTerminator = false;
-        // A comment may start wherever a token does, even with '/' a word character.
-        if (first == '/' && commentsIgnored) return false;
-        if (isDigit(first) && numbersScanned) {
-            p = TableRun{kDigits.has}.end(p, stop);
-            if (p == stop || *p == '.' || *p == 'e' || *p == 'E') return false;
-            endsAtTerminator = true;
-        } else if (wordCharTable[first]) {
-            p = TableRun{wordCharTable}.end(p, stop);
-            if (p == stop) return false;
-            endsAtTerminator = true;
-        } else if (operatorStartTable[first]) {
-            return false;
-        }
-        buildToken(token, begin, first, rest, p);
-        if (endsAtTerminator) terminator = static_cast<unsigned char>(*p++);
-    }
-    if (!pushedChars.isEmpty()) pushedChars.pop();
-    BufferAccess::advance(buf, p - start);
-    if (terminator >= 0) saveChar(terminator);
-    return true;
+// The stream's buffer when taking characters from its get area does what get()
+// would, else null. The caller may change the state or the tie between tokens.
+TARVO_INLINE std::streambuf* TokenScanner::directBuffer() const {
+    if (inputState->rdstate() != 0 || inputState->tie() != nullptr) return nullptr;
+    return inputState->rdbuf();
+}
+
+// The last character handed back, which is then forgotten.
+int TokenScanner::takeHeld() {
+    int ch = heldChar;
+    heldChar = pushedChars.isEmpty() ? kNoChar : pushedChars.pop();
+    return ch;
 }
 
 int TokenScanner::getChar() {
-    if (!pushedChars.isEmpty()) return pushedChars.pop();
+    if (heldChar != kNoChar) return takeHeld();
     return readStreamChar();
 }
 
-void TokenScanner::saveChar(int ch) { pushedChars.push(ch); }
+void TokenScanner::saveChar(int ch) {
+    if (heldChar != kNoChar) pushedChars.push(heldChar);
+    heldChar = ch;
+}
 
 // Skips space characters and returns the first other one, or -1 at end of input.
 int TokenScanner::skipSpaces() { return readRun(nullptr, TableRun{kSpaces.has}); }
@@ -504,7 +531,7 @@ std::string TokenScanner::scanOperator(int first) {
 }
 
 int TokenScanner::readStreamChar() {
-    if (std::streambuf* buf = directBuffer(input)) {
+    if (std::streambuf* buf = directBuffer()) {
         char* next = BufferAccess::next(buf);
         if (next != BufferAccess::end(buf)) {
             BufferAccess::advance(buf, 1);
@@ -518,13 +545,13 @@ int TokenScanner::readStreamChar() {
 // one that is not in it, read and not handed back, or -1 at end of input.
 template <typename Run>
 int TokenScanner::readRun(std::string* token, Run run) {
-    while (!pushedChars.isEmpty()) {
-        int ch = pushedChars.pop();
+    while (heldChar != kNoChar) {
+        int ch = takeHeld();
         if (ch < 0 || ch > 255 || !run.has(ch)) return ch;
         if (token != nullptr) token->push_back(static_cast<char>(ch));
     }
     while (true) {
-        std::streambuf* buf = directBuffer(input);
+        std::streambuf* buf = directBuffer();
         const char* start = buf != nullptr ? BufferAccess::next(buf) : nullptr;
         const char* stop = buf != nullptr ? BufferAccess::end(buf) : nullptr;
         if (start == stop) {
@@ -533,11 +560,10 @@ int TokenScanner::readRun(std::string* token, Run run) {
             if (token != nullptr) token->push_back(static_cast<char>(ch));
             continue;
         }
-        if (stop - start > kMaxChunk) stop = start + kMaxChunk;
         const char* p = run.end(start, stop);
         if (token != nullptr) token->append(start, std::size_t(p - start));
         if (p != stop) {
-            BufferAccess::advance(buf, p - start + 1);
+            BufferAccess::advance(buf, p + 1 - start);
             return static_cast<unsigned char>(*p);
         }
         BufferAccess::advance(buf, p - start);

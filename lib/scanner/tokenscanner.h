@@ -69,24 +69,34 @@ public:
     int getPosition() const;
 
 private:
+    /// heldChar when no character is handed back.
+    static constexpr int kNoChar = -2;
+
     std::string inputText;
     std::istream* input = nullptr;
+    std::ios* inputState = nullptr;  // input's stream state, reached once
     bool ownsInput = false;
     bool whitespaceIgnored = false;
     bool commentsIgnored = false;
     bool numbersScanned = false;
     bool stringsScanned = false;
     std::string extraWordChars;
-    Stack<int> pushedChars;
+    int heldChar = kNoChar;  // the last character handed back, read before pushedChars
+    Stack<int> pushedChars;  // characters handed back before heldChar
     Stack<std::string> pushedTokens;
     Lexicon operators;
     bool wordCharTable[256];
     bool operatorStartTable[256];
-    bool singleCharTable[256];
+    unsigned char startKind[256];
 
     void resetCharacterTables();
-    void markSingleCharacters();
-    bool scanBufferedToken(std::string& token);
+    void markStartKinds();
+    std::streambuf* directBuffer() const;
+    std::string takeBuffered(std::streambuf* buf, const char* start, const char* begin, const char* stop, int held);
+    std::string takeLongBuffered(std::streambuf* buf, const char* start, const char* begin, const char* stop, int held);
+    void consumeBuffered(std::streambuf* buf, const char* start, const char* stop, int held);
+    std::string scanToken();
+    int takeHeld();
     int getChar();
     void saveChar(int ch);
     int skipSpaces();

@@ -1,7 +1,7 @@
 #include "error.h"
+#include "errorexpect.h"
 #include "scannersources.h"
 #include "tokenscanner.h"
-#include "errorexpect.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "error.h"
+#include "errorexpect.h"
 #include "scannersources.h"
 #include "tokenscanner.h"
 #include <fstream>
-#include "errorexpect.h"
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -174,8 +174,7 @@ TEST(TokenScannerPosition, TwoSavedTokensAreAnError) {
     scanner.saveToken("x");
     EXPECT_EQ(scanner.getPosition(), -1);
     scanner.saveToken("y");
-    EXPECT_EQ(errorMessageOf([&] { scanner.getPosition(); }),
-              "Internal error: getPosition after two saves");
+    EXPECT_EQ(errorMessageOf([&] { scanner.getPosition(); }), "Internal error: getPosition after two saves");
 }
 
 TEST(TokenScannerPosition, HandedBackCharactersAreNotSubtracted) {

@@ -1,0 +1,301 @@
+// Generated texts read through every kind of input the scanner takes, each
+// checked token by token, position by position, against a plain model that
+// reads the same text one character at a time.
+#include "error.h"
+#include "scannermodel.h"
+#include "tokenscanner.h"
+#include <algorithm>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// A small deterministic random sequence.
+class Random {
+public:
+    explicit Random(uint32_t seed) : state(seed) {}
+    uint32_t below(uint32_t bound) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % bound;
+    }
+
+private:
+    uint32_t state;
+};
+
+/// Hands the text out through get areas whose sizes follow a seeded sequence
+/// between 1 and maxChunk bytes, so tokens straddle refills. Each get area is
+/// its own allocation, so a read past its end is caught by the address checker.
+class ChunkBuffer : public std::streambuf {
+public:
+    ChunkBuffer(std::string source, uint32_t seed, unsigned maxChunk)
+        : text(std::move(source)), sizes(seed), largest(maxChunk) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        std::size_t consumed = taken();
+        if (consumed >= text.size()) return traits_type::eof();
+        std::size_t n = std::min<std::size_t>(1 + sizes.below(largest), text.size() - consumed);
+        start = consumed;
+        chunk.reset(new char[n]);
+        std::copy(text.begin() + std::ptrdiff_t(consumed), text.begin() + std::ptrdiff_t(consumed + n), chunk.get());
+        setg(chunk.get(), chunk.get(), chunk.get() + n);
+        return traits_type::to_int_type(*gptr());
+    }
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+        if (off != 0 || dir != std::ios_base::cur) return pos_type(off_type(-1));
+        return pos_type(off_type(taken()));
+    }
+
+private:
+    std::string text;
+    Random sizes;
+    unsigned largest;
+    std::unique_ptr<char[]> chunk;
+    std::size_t start = 0;
+
+    std::size_t taken() const { return eback() != nullptr ? start + std::size_t(gptr() - eback()) : 0; }
+};
+
+enum class Input {
+    OwnedString,
+    StringStream,
+    TinyChunks,      // get areas of 1 to 7 bytes
+    MixedChunks,     // get areas of 1 to 40 bytes
+    TiedStream,      // always read character by character
+    TieComesAndGoes  // the caller ties and unties the stream between tokens
+};
+
+const Input kInputs[] = {Input::OwnedString, Input::StringStream, Input::TinyChunks,
+                         Input::MixedChunks, Input::TiedStream,   Input::TieComesAndGoes};
+
+const char* inputName(Input input) {
+    switch (input) {
+    case Input::OwnedString: return "owned string";
+    case Input::StringStream: return "string stream";
+    case Input::TinyChunks: return "tiny chunks";
+    case Input::MixedChunks: return "mixed chunks";
+    case Input::TiedStream: return "tied stream";
+    case Input::TieComesAndGoes: return "tie comes and goes";
+    }
+    return "?";
+}
+
+const std::vector<std::string> kPieces = {
+    "a",
+    "ab",
+    "x_1",
+    "true",
+    "false",
+    "Z9",
+    "\xC3\xA9",
+    "0",
+    "7",
+    "42",
+    "3.14",
+    "1e5",
+    "2E-3",
+    "6e+",
+    "9e-x",
+    "4.",
+    "1.2.3",
+    "12ab",
+    "0.5e10",
+    "1e",
+    "\"\"",
+    "\"ab c\"",
+    "\"esc\\\"aped\"",
+    "'it''",
+    "'q\\\\'",
+    "\"\\",
+    "'",
+    "\"",
+    "<=",
+    "==",
+    "=",
+    "<",
+    "...",
+    "..",
+    ".",
+    "+",
+    "-",
+    "+e",
+    "/=",
+    "/",
+    "*",
+    ",",
+    ":",
+    "[",
+    "]",
+    "{",
+    "}",
+    "//line\n",
+    "// end",
+    "/* block */",
+    "/**/",
+    "/*/ x */",
+    "/* open",
+    " ",
+    "  ",
+    "\t",
+    "\n",
+    "\r\n",
+    std::string(1, '\0'),
+    "\xFF",
+    "\\",
+};
+
+/// A piece longer than the scanner's short-token and sixteen-byte steps.
+std::string longPiece(Random& random) {
+    std::string piece;
+    int length = 14 + int(random.below(40));
+    switch (random.below(4)) {
+    case 0:
+        for (int i = 0; i < length; i++) piece.push_back(char('a' + random.below(26)));
+        break;
+    case 1:
+        for (int i = 0; i < length; i++) piece.push_back(char('0' + random.below(10)));
+        if (random.below(2)) piece += "." + std::to_string(random.below(1000)) + "e-" + std::to_string(length);
+        break;
+    case 2: {
+        static const std::string body = "abc xyz'\"\\\\\\\"-09\t";
+        char quote = random.below(2) ? '"' : '\'';
+        piece.push_back(quote);
+        for (int i = 0; i < length; i++) {
+            char ch = body[random.below(unsigned(body.size()))];
+            if (ch == '\\') {
+                piece.push_back('\\');
+                ch = body[random.below(unsigned(body.size()))];
+            } else if (ch == quote) {
+                piece.push_back('\\');
+            }
+            piece.push_back(ch);
+        }
+        piece.push_back(quote);
+        break;
+    }
+    default: piece.assign(std::size_t(length), ' ');
+    }
+    return piece;
+}
+
+std::string generateText(Random& random) {
+    std::string text;
+    int pieces = 1 + int(random.below(25));
+    for (int i = 0; i < pieces; i++) {
+        if (random.below(8) == 0) {
+            text += longPiece(random);
+        } else {
+            text += kPieces[random.below(unsigned(kPieces.size()))];
+        }
+        if (random.below(4) == 0) text.push_back(' ');
+    }
+    return text;
+}
+
+/// The text through one kind of input, for as long as the scanner reads it.
+class InputHolder {
+public:
+    InputHolder(Input kind, const std::string& text, uint32_t seed) : input(kind) {
+        switch (kind) {
+        case Input::OwnedString: break;
+        case Input::StringStream:
+        case Input::TiedStream:
+        case Input::TieComesAndGoes: stream.reset(new std::istringstream(text)); break;
+        case Input::TinyChunks: buffer.reset(new ChunkBuffer(text, seed, 7)); break;
+        case Input::MixedChunks: buffer.reset(new ChunkBuffer(text, seed, 40)); break;
+        }
+        if (buffer) stream.reset(new std::istream(buffer.get()));
+        if (kind == Input::TiedStream) stream->tie(&tiedOutput);
+    }
+
+    void attach(TokenScanner& scanner, const std::string& text) {
+        if (stream) {
+            scanner.setInput(*stream);
+        } else {
+            scanner.setInput(text);
+        }
+    }
+
+    /// Changes what the caller may change between tokens.
+    void beforeStep(int step) {
+        if (input == Input::TieComesAndGoes) stream->tie(step % 3 == 1 ? &tiedOutput : nullptr);
+    }
+
+private:
+    Input input;
+    std::unique_ptr<std::streambuf> buffer;
+    std::unique_ptr<std::istream> stream;
+    std::ostringstream tiedOutput;
+};
+
+/// The first difference between the scanner and the model, or the empty string.
+std::string compare(Input input, const std::string& text, const ScanSettings& settings, uint32_t seed) {
+    InputHolder holder(input, text, seed);
+    TokenScanner scanner;
+    if (settings.whitespace) scanner.ignoreWhitespace();
+    if (settings.comments) scanner.ignoreComments();
+    if (settings.numbers) scanner.scanNumbers();
+    if (settings.strings) scanner.scanStrings();
+    scanner.addWordCharacters(settings.wordChars);
+    for (const std::string& op : settings.operators) scanner.addOperator(op);
+    holder.attach(scanner, text);
+    ModelScanner model(text, settings);
+    for (int step = 0; step <= int(text.size()) + 1; step++) {
+        holder.beforeStep(step);
+        std::string got;
+        try {
+            // A look-ahead now and then; it must change nothing.
+            if ((seed >> (step % 16)) & 1) scanner.hasMoreTokens();
+            got = scanner.nextToken();
+        } catch (const ErrorException& e) {
+            got = "error: " + e.getMessage();
+        }
+        std::string want = model.next();
+        if (got != want) {
+            return "step " + std::to_string(step) + ": token " + testing::PrintToString(got) + ", model " +
+                   testing::PrintToString(want);
+        }
+        if (scanner.getPosition() != model.position()) {
+            return "step " + std::to_string(step) + " (" + testing::PrintToString(got) + "): position " +
+                   std::to_string(scanner.getPosition()) + ", model " + std::to_string(model.position());
+        }
+        if (want.empty()) return "";
+    }
+    return "more tokens than characters";
+}
+
+TEST(ScannerDifferential, EveryInputMatchesTheCharacterByCharacterModel) {
+    _errorsAreCatchable = true;
+    const std::string wordCharSets[] = {"", "_\xC3\xA9", "/*.", "\"'e+"};
+    const std::vector<std::string> operatorSets[] = {{}, {"<=", "==", "...", "/=", "+e", "-"}};
+    Random random(20261222);
+    for (int round = 0; round < 240; round++) {
+        std::string text = generateText(random);
+        ScanSettings settings;
+        settings.wordChars = wordCharSets[round % 4];
+        settings.operators = operatorSets[(round / 4) % 2];
+        uint32_t seed = random.below(1u << 30);
+        for (int options = 0; options < 16; options++) {
+            settings.whitespace = options & 1;
+            settings.comments = options & 2;
+            settings.numbers = options & 4;
+            settings.strings = options & 8;
+            for (Input input : kInputs) {
+                std::string difference = compare(input, text, settings, seed);
+                ASSERT_EQ(difference, "")
+                    << inputName(input) << ", options " << options << ", word characters "
+                    << testing::PrintToString(settings.wordChars) << ", " << settings.operators.size()
+                    << " operators, text " << testing::PrintToString(text);
+            }
+        }
+    }
+}
+
+}  // namespace

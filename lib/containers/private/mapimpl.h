@@ -111,6 +111,15 @@ typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::findNodeWith
     return nullptr;
 }
 
+// The link to node's right child when right holds, else to its left one,
+// picked without a branch: which way a walk turns is hard to predict.
+template <typename KeyType, typename ValueType>
+typename Map<KeyType, ValueType>::BSTNode** Map<KeyType, ValueType>::childLink(BSTNode* node, bool right) {
+    std::uintptr_t left = reinterpret_cast<std::uintptr_t>(&node->left);
+    std::uintptr_t step = reinterpret_cast<std::uintptr_t>(&node->right) - left;
+    return reinterpret_cast<BSTNode**>(left + (right ? step : 0));
+}
+
 template <typename KeyType, typename ValueType>
 template <typename Key>
 ValueType& Map<KeyType, ValueType>::addNode(Key&& key) {
@@ -130,7 +139,7 @@ ValueType& Map<KeyType, ValueType>::addNodeWith(Order order, Key&& key) {
         int sign = order(key, node->key);
         if (sign == 0) return node->value;
         path[depth++] = link;
-        link = sign < 0 ? &node->left : &node->right;
+        link = childLink(node, sign > 0);
     }
     BSTNode* made = makeNode(std::forward<Key>(key), ValueType(), 0);
     *link = made;

@@ -131,6 +131,7 @@ template <typename Order>
 static BSTNode* findNodeWith(BSTNode* node, const KeyType& key, Order order);
 /// More than the height of any AVL tree whose size fits in an int.
 static constexpr int kMaxHeight = 64;
+static BSTNode** childLink(BSTNode* node, bool right);
 template <typename Key>
 ValueType& addNode(Key&& key);
 template <typename Order, typename Key>

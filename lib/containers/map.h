@@ -4,6 +4,7 @@
 /// \file
 /// Map, an ordered map from keys to values, and the foreach statement.
 
+#include "private/mapkeys.h"
 #include "private/nodepool.h"
 #include "stack.h"
 #include <cstddef>

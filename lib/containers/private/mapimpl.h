@@ -89,22 +89,21 @@ typename Map<KeyType, ValueType>::iterator Map<KeyType, ValueType>::end() const 
 
 template <typename KeyType, typename ValueType>
 int Map<KeyType, ValueType>::compareKeys(const KeyType& k1, const KeyType& k2) const {
-    if (comparator == defaultComparator()) return DefaultOrder()(k1, k2);
+    if (comparator == defaultComparator()) return DefaultOrder(k1)(k2);
     return comparator->compare(k1, k2);
 }
 
 template <typename KeyType, typename ValueType>
 typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::findNode(BSTNode* node, const KeyType& key) const {
-    if (comparator == defaultComparator()) return findNodeWith(node, key, DefaultOrder());
-    return findNodeWith(node, key, ComparatorOrder{comparator});
+    if (comparator == defaultComparator()) return findNodeWith(node, DefaultOrder(key));
+    return findNodeWith(node, ComparatorOrder{comparator, key});
 }
 
 template <typename KeyType, typename ValueType>
 template <typename Order>
-typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::findNodeWith(BSTNode* node, const KeyType& key,
-                                                                                 Order order) {
+typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::findNodeWith(BSTNode* node, Order order) {
     while (node != nullptr) {
-        int sign = order(key, node->key);
+        int sign = order(node->key);
         if (sign == 0) return node;
         node = sign < 0 ? node->left : node->right;
     }
@@ -123,8 +122,8 @@ typename Map<KeyType, ValueType>::BSTNode** Map<KeyType, ValueType>::childLink(B
 template <typename KeyType, typename ValueType>
 template <typename Key>
 ValueType& Map<KeyType, ValueType>::addNode(Key&& key) {
-    if (comparator == defaultComparator()) return addNodeWith(DefaultOrder(), std::forward<Key>(key));
-    return addNodeWith(ComparatorOrder{comparator}, std::forward<Key>(key));
+    if (comparator == defaultComparator()) return addNodeWith(DefaultOrder(key), std::forward<Key>(key));
+    return addNodeWith(ComparatorOrder{comparator, key}, std::forward<Key>(key));
 }
 
 // Walks down to key's place, remembering the links on the way, then retraces
@@ -136,7 +135,7 @@ ValueType& Map<KeyType, ValueType>::addNodeWith(Order order, Key&& key) {
     int depth = 0;
     BSTNode** link = &root;
     for (BSTNode* node = root; node != nullptr; node = *link) {
-        int sign = order(key, node->key);
+        int sign = order(node->key);
         if (sign == 0) return node->value;
         path[depth++] = link;
         link = childLink(node, sign > 0);

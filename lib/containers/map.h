@@ -4,12 +4,16 @@
 /// \file
 /// Map, an ordered map from keys to values, and the foreach statement.
 
+#include "private/mapkeys.h"
 #include "private/nodepool.h"
 #include "stack.h"
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 
 /// An ordered map from keys to values, kept as a balanced (AVL) search tree.
 /// Iteration visits the keys in ascending order; copies are deep.
@@ -30,12 +34,16 @@ public:
     int size() const;
     /// Stores value under key, replacing any value already there.
     void put(const KeyType& key, const ValueType& value);
+    /// Stores value under key, moving key into the map when it is new.
+    void put(KeyType&& key, const ValueType& value);
     /// The value stored under key, or ValueType() when key is absent.
     ValueType get(const KeyType& key) const;
     /// Whether key is present.
     bool containsKey(const KeyType& key) const;
     /// The value slot of key, inserting ValueType() first when key is absent.
     ValueType& operator[](const KeyType& key);
+    /// The value slot of key, moving key into the map when it is new.
+    ValueType& operator[](KeyType&& key);
     /// Removes every key; the order stays.
     void clear();
 

@@ -35,6 +35,11 @@ void Map<KeyType, ValueType>::put(const KeyType& key, const ValueType& value) {
 }
 
 template <typename KeyType, typename ValueType>
+void Map<KeyType, ValueType>::put(KeyType&& key, const ValueType& value) {
+    addNode(std::move(key)) = value;
+}
+
+template <typename KeyType, typename ValueType>
 ValueType Map<KeyType, ValueType>::get(const KeyType& key) const {
     BSTNode* found = findNode(root, key);
     return found ? found->value : ValueType();
@@ -48,6 +53,11 @@ bool Map<KeyType, ValueType>::containsKey(const KeyType& key) const {
 template <typename KeyType, typename ValueType>
 ValueType& Map<KeyType, ValueType>::operator[](const KeyType& key) {
     return addNode(key);
+}
+
+template <typename KeyType, typename ValueType>
+ValueType& Map<KeyType, ValueType>::operator[](KeyType&& key) {
+    return addNode(std::move(key));
 }
 
 template <typename KeyType, typename ValueType>
@@ -79,48 +89,66 @@ typename Map<KeyType, ValueType>::iterator Map<KeyType, ValueType>::end() const 
 
 template <typename KeyType, typename ValueType>
 int Map<KeyType, ValueType>::compareKeys(const KeyType& k1, const KeyType& k2) const {
-    if (comparator == defaultComparator()) {
-        std::less<KeyType> less;
-        return compareWith(less, k1, k2);
-    }
+    if (comparator == defaultComparator()) return DefaultOrder(k1)(k2);
     return comparator->compare(k1, k2);
 }
 
 template <typename KeyType, typename ValueType>
 typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::findNode(BSTNode* node, const KeyType& key) const {
+    if (comparator == defaultComparator()) return findNodeWith(node, DefaultOrder(key));
+    return findNodeWith(node, ComparatorOrder{comparator, key});
+}
+
+template <typename KeyType, typename ValueType>
+template <typename Order>
+typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::findNodeWith(BSTNode* node, Order order) {
     while (node != nullptr) {
-        int sign = compareKeys(key, node->key);
+        int sign = order(node->key);
         if (sign == 0) return node;
         node = sign < 0 ? node->left : node->right;
     }
     return nullptr;
 }
 
+// The link to node's right child when right holds, else to its left one,
+// picked without a branch: which way a walk turns is hard to predict.
+template <typename KeyType, typename ValueType>
+typename Map<KeyType, ValueType>::BSTNode** Map<KeyType, ValueType>::childLink(BSTNode* node, bool right) {
+    std::uintptr_t left = reinterpret_cast<std::uintptr_t>(&node->left);
+    std::uintptr_t step = reinterpret_cast<std::uintptr_t>(&node->right) - left;
+    return reinterpret_cast<BSTNode**>(left + (right ? step : 0));
+}
+
+template <typename KeyType, typename ValueType>
+template <typename Key>
+ValueType& Map<KeyType, ValueType>::addNode(Key&& key) {
+    if (comparator == defaultComparator()) return addNodeWith(DefaultOrder(key), std::forward<Key>(key));
+    return addNodeWith(ComparatorOrder{comparator, key}, std::forward<Key>(key));
+}
+
 // Walks down to key's place, remembering the links on the way, then retraces
 // them to rebalance while the height of the subtree below still grows.
 template <typename KeyType, typename ValueType>
-ValueType& Map<KeyType, ValueType>::addNode(const KeyType& key) {
+template <typename Order, typename Key>
+ValueType& Map<KeyType, ValueType>::addNodeWith(Order order, Key&& key) {
     BSTNode** path[kMaxHeight];
-    bool wentLeft[kMaxHeight];
     int depth = 0;
     BSTNode** link = &root;
-    while (*link != nullptr) {
-        BSTNode* node = *link;
-        int sign = compareKeys(key, node->key);
+    for (BSTNode* node = root; node != nullptr; node = *link) {
+        int sign = order(node->key);
         if (sign == 0) return node->value;
-        path[depth] = link;
-        wentLeft[depth] = sign < 0;
-        depth++;
-        link = sign < 0 ? &node->left : &node->right;
+        path[depth++] = link;
+        link = childLink(node, sign > 0);
     }
-    BSTNode* made = makeNode(key, ValueType(), 0);
+    BSTNode* made = makeNode(std::forward<Key>(key), ValueType(), 0);
     *link = made;
     count++;
+    BSTNode* child = made;
     while (depth > 0) {
-        depth--;
-        BSTNode*& node = *path[depth];
-        updateBF(node, wentLeft[depth] ? -1 : +1);
+        BSTNode*& node = *path[--depth];
+        updateBF(node, node->left == child ? -1 : +1);
         if (node->bf == 0) break;
+        child = node;
     }
     return made->value;
 }
@@ -199,32 +227,66 @@ void Map<KeyType, ValueType>::mapAll(Function fn) const {
     mapTree(root, fn);
 }
 
+// In order without recursion: the stack holds the nodes whose left subtree is
+// being walked; a node without a left child is visited without a push.
 template <typename KeyType, typename ValueType>
 template <typename Function>
 void Map<KeyType, ValueType>::mapTree(const BSTNode* node, Function& fn) {
-    for (; node != nullptr; node = node->right) {
-        mapTree(node->left, fn);
+    if (node == nullptr) return;
+    const BSTNode* pending[kMaxHeight];
+    int depth = 0;
+    while (true) {
+        while (node->left != nullptr) {
+            pending[depth++] = node;
+            node = node->left;
+        }
         fn(node->key, node->value);
+        node = node->right;
+        while (node == nullptr) {
+            if (depth == 0) return;
+            node = pending[--depth];
+            fn(node->key, node->value);
+            node = node->right;
+        }
     }
 }
 
+// Post-order without recursion: each link is cut as the walk goes down it, so
+// a node on the stack whose links are both cut has nothing left below it. The
+// freed storage goes back to the pool in one piece.
 template <typename KeyType, typename ValueType>
 void Map<KeyType, ValueType>::deleteTree(BSTNode* node) {
     if (node == nullptr) return;
-    deleteTree(node->left);
-    deleteTree(node->right);
-    node->~BSTNode();
-    _np::NodePool<sizeof(BSTNode), alignof(BSTNode)>::give(node);
+    BSTNode* pending[kMaxHeight];
+    int depth = 0;
+    typename Pool::Chain freed;
+    while (true) {
+        BSTNode* child = node->left;
+        if (child != nullptr) {
+            node->left = nullptr;
+        } else if ((child = node->right) != nullptr) {
+            node->right = nullptr;
+        } else {
+            node->~BSTNode();
+            freed.add(node);
+            if (depth == 0) break;
+            node = pending[--depth];
+            continue;
+        }
+        pending[depth++] = node;
+        node = child;
+    }
+    Pool::give(freed);
 }
 
 template <typename KeyType, typename ValueType>
-typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::makeNode(const KeyType& key, const ValueType& value,
-                                                                             int bf) {
-    void* place = _np::NodePool<sizeof(BSTNode), alignof(BSTNode)>::take();
+template <typename Key, typename Value>
+typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::makeNode(Key&& key, Value&& value, int bf) {
+    void* place = Pool::take();
     try {
-        return new (place) BSTNode{key, value, nullptr, nullptr, bf};
+        return new (place) BSTNode{std::forward<Key>(key), std::forward<Value>(value), nullptr, nullptr, bf};
     } catch (...) {
-        _np::NodePool<sizeof(BSTNode), alignof(BSTNode)>::give(place);
+        Pool::give(place);
         throw;
     }
 }
@@ -246,11 +308,13 @@ void Map<KeyType, ValueType>::copyInternalData(const Map& src) {
     comparator = shared ? src.comparator : src.comparator->clone();
 }
 
+template <typename KeyType, typename ValueType>
+typename Map<KeyType, ValueType>::SharedComparator Map<KeyType, ValueType>::sharedComparator;
+
 // Every map ordered by std::less shares one comparator, which is never freed.
 template <typename KeyType, typename ValueType>
 typename Map<KeyType, ValueType>::Comparator* Map<KeyType, ValueType>::defaultComparator() {
-    static Comparator* const shared = new TemplateComparator<std::less<KeyType>>();
-    return shared;
+    return &sharedComparator.comparator;
 }
 
 template <typename KeyType, typename ValueType>

@@ -30,22 +30,9 @@ static int compareWith(Less& less, const Key& k1, const Key& k2) {
     return 0;
 }
 
-// The same order as std::less, in one pass over the text; short keys, which
-// mostly differ early, are compared without a library call.
+// The same order as std::less: byte-wise, a proper prefix first.
 static int compareWith(std::less<std::string>&, const std::string& k1, const std::string& k2) {
-    std::size_t n1 = k1.size();
-    std::size_t n2 = k2.size();
-    std::size_t common = n1 < n2 ? n1 : n2;
-    if (common > 16) {
-        int sign = k1.compare(k2);
-        return (sign > 0) - (sign < 0);
-    }
-    const unsigned char* a = reinterpret_cast<const unsigned char*>(k1.data());
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(k2.data());
-    for (std::size_t i = 0; i < common; i++) {
-        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-    }
-    return (n1 > n2) - (n1 < n2);
+    return _mk::compareStrings(k1, k2);
 }
 
 template <typename CompareType>
@@ -59,22 +46,49 @@ private:
     CompareType cmp;
 };
 
+// The comparator of every map ordered by std::less: built at load time, so
+// finding it costs no guard, and never destroyed.
+union SharedComparator {
+    TemplateComparator<std::less<KeyType>> comparator;
+    constexpr SharedComparator() : comparator() {}
+    ~SharedComparator() {}
+};
+static SharedComparator sharedComparator;
+
+// Key orders for the tree walks, bound to the key looked for: std::less
+// called directly, or the map's own comparator.
+using DefaultOrder = _mk::KeyProbe<KeyType>;
+struct ComparatorOrder {
+    Comparator* comparator;
+    const KeyType& key;
+    int operator()(const KeyType& other) const { return comparator->compare(key, other); }
+};
+
+using Pool = _np::NodePool<sizeof(BSTNode), alignof(BSTNode)>;
+
 BSTNode* root;
 int count;
 Comparator* comparator;
 
 int compareKeys(const KeyType& k1, const KeyType& k2) const;
 BSTNode* findNode(BSTNode* node, const KeyType& key) const;
+template <typename Order>
+static BSTNode* findNodeWith(BSTNode* node, Order order);
 /// More than the height of any AVL tree whose size fits in an int.
 static constexpr int kMaxHeight = 64;
-ValueType& addNode(const KeyType& key);
+static BSTNode** childLink(BSTNode* node, bool right);
+template <typename Key>
+ValueType& addNode(Key&& key);
+template <typename Order, typename Key>
+ValueType& addNodeWith(Order order, Key&& key);
 void updateBF(BSTNode*& node, int delta);
 void fixLeftImbalance(BSTNode*& t);
 void fixRightImbalance(BSTNode*& t);
 void rotateLeft(BSTNode*& t);
 void rotateRight(BSTNode*& t);
 void deleteTree(BSTNode* node);
-static BSTNode* makeNode(const KeyType& key, const ValueType& value, int bf);
+template <typename Key, typename Value>
+static BSTNode* makeNode(Key&& key, Value&& value, int bf);
 template <typename Function>
 static void mapTree(const BSTNode* node, Function& fn);
 BSTNode* copyTree(BSTNode* node);

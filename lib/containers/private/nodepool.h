@@ -13,31 +13,56 @@ namespace _np {
 /// Over-aligned nodes bypass the pool.
 template <std::size_t Size, std::size_t Align>
 class NodePool {
+    struct Block;
+
 public:
+    /// Freed blocks linked through their first word, handed back together.
+    class Chain {
+    public:
+        /// Adds the storage of a destroyed node.
+        void add(void* place) {
+            Block* block = new (place) Block{head};
+            if (head == nullptr) tail = block;
+            head = block;
+            count++;
+        }
+
+    private:
+        friend class NodePool;
+        Block* head = nullptr;
+        Block* tail = nullptr;
+        std::size_t count = 0;
+    };
+
     /// Raw storage for one node; throws std::bad_alloc like operator new.
     static void* take() {
         if (kOverAligned) return ::operator new(Size, std::align_val_t(Align));
-        Pool* pool = local();
-        if (pool != nullptr && pool->head != nullptr) {
-            Block* block = pool->head;
-            pool->head = block->next;
-            pool->count--;
-            return block;
-        }
-        return ::operator new(Size);
+        State& pool = state();
+        Block* block = pool.head;
+        if (block == nullptr) return ::operator new(Size);
+        pool.head = block->next;
+        pool.count--;
+        return block;
     }
     /// Hands back storage from take; the node in it is destroyed already.
     static void give(void* place) {
         if (kOverAligned) return ::operator delete(place, std::align_val_t(Align));
-        Pool* pool = local();
-        if (pool == nullptr || pool->count >= kMaxKept) {
-            ::operator delete(place);
-            return;
+        Chain chain;
+        chain.add(place);
+        give(chain);
+    }
+    /// Hands back every block of chain at once.
+    static void give(Chain& chain) {
+        if (chain.head == nullptr) return;
+        State& pool = state();
+        if (!kOverAligned && pool.ready && pool.count + chain.count <= kMaxKept) {
+            chain.tail->next = pool.head;
+            pool.head = chain.head;
+            pool.count += chain.count;
+        } else {
+            keepOrFree(chain.head);
         }
-        Block* block = static_cast<Block*>(place);
-        block->next = pool->head;
-        pool->head = block;
-        pool->count++;
+        chain = Chain();
     }
 
 private:
@@ -48,27 +73,61 @@ private:
     struct Block {
         Block* next;
     };
-    struct Pool {
-        Block* head = nullptr;
-        std::size_t count = 0;
-        ~Pool() {
-            gone() = true;
-            while (head != nullptr) {
-                Block* block = head;
-                head = block->next;
+    // Plain data, so reaching it costs no guard; ready is set once the thread
+    // has a Reaper and cleared when that Reaper has run.
+    struct State {
+        Block* head;
+        std::size_t count;
+        bool ready;
+        bool gone;
+    };
+    // Frees the kept blocks when the thread ends; later nodes go straight to the heap.
+    struct Reaper {
+        ~Reaper() {
+            State& pool = state();
+            pool.ready = false;
+            pool.gone = true;
+            while (pool.head != nullptr) {
+                Block* block = pool.head;
+                pool.head = block->next;
                 ::operator delete(block);
             }
+            pool.count = 0;
         }
     };
-    // Set once the thread's pool is destroyed; later nodes go straight to the heap.
-    static bool& gone() {
-        static thread_local bool flag = false;
-        return flag;
+
+    static State& state() {
+        static thread_local State pool = {nullptr, 0, false, false};
+        return pool;
     }
-    static Pool* local() {
-        if (gone()) return nullptr;
-        static thread_local Pool pool;
-        return &pool;
+    // The slow path of give: sets up the thread's Reaper on first use, then
+    // keeps what fits and frees the rest.
+    static void keepOrFree(Block* block) {
+        State& pool = state();
+        if (kOverAligned) {
+            while (block != nullptr) {
+                Block* next = block->next;
+                ::operator delete(block, std::align_val_t(Align));
+                block = next;
+            }
+            return;
+        }
+        if (!pool.ready && !pool.gone) {
+            static thread_local Reaper reaper;
+            (void)reaper;
+            pool.ready = true;
+        }
+        while (block != nullptr) {
+            Block* next = block->next;
+            if (pool.ready && pool.count < kMaxKept) {
+                block->next = pool.head;
+                pool.head = block;
+                pool.count++;
+            } else {
+                ::operator delete(block);
+            }
+            block = next;
+        }
     }
 };
 

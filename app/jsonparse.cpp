@@ -113,7 +113,7 @@ public:
                 }
                 [[fallthrough]];
             case Expect::Key:
-                beginEntry(token);
+                beginEntry(std::move(token));
                 expect = Expect::Value;
                 continue;
             case Expect::Separator:
@@ -190,10 +190,11 @@ private:
 
     // Reads the separator after key and makes the entry's slot; a repeated
     // key keeps its old value there until the new one replaces it.
-    void beginEntry(const std::string& key) {
+    // The key's token moves into the dictionary.
+    void beginEntry(std::string&& key) {
         if (!isMark(scanner.nextToken(), ':')) error(kColon);
         OpenContainer& open = stack.back();
-        open.slot = &(*open.dictionary->value.dictionaryValue)[key];
+        open.slot = &(*open.dictionary->value.dictionaryValue)[std::move(key)];
     }
 
     void addMember(JSONElement* value) {

@@ -71,6 +71,44 @@ enum class Expect {
     Separator
 };
 
+/// The current token, built by the scanner straight in a string's room from
+/// the store, so a string value keeps it without a copy.
+class TokenRoom {
+public:
+    explicit TokenRoom(JSONStore& owner) : store(owner) {}
+    TokenRoom(const TokenRoom&) = delete;
+    TokenRoom& operator=(const TokenRoom&) = delete;
+    ~TokenRoom() {
+        if (room == nullptr) return;
+        if (holdsToken) room->~basic_string();
+        store.giveRoom(room);
+    }
+
+    /// The next token, in place of the current one unless that was kept.
+    std::string& next(TokenScanner& scanner) {
+        if (holdsToken) {
+            room->~basic_string();
+            holdsToken = false;
+        }
+        if (room == nullptr) room = static_cast<std::string*>(store.stringRoom());
+        new (room) std::string(scanner.nextToken());
+        holdsToken = true;
+        return *room;
+    }
+    /// The current token, which the caller now owns (to free with the store's give).
+    std::string* keep() {
+        std::string* kept = room;
+        room = nullptr;
+        holdsToken = false;
+        return kept;
+    }
+
+private:
+    JSONStore& store;
+    std::string* room = nullptr;
+    bool holdsToken = false;
+};
+
 class Reader {
 public:
     explicit Reader(TokenScanner& source) : scanner(source), store(JSONStore::local()) {}
@@ -82,9 +120,9 @@ public:
 
     JSONElement* read() {
         Expect expect = Expect::Value;
+        TokenRoom tokens(store);
         while (true) {
-            // A fresh token each step, built in place by the scanner.
-            std::string token = scanner.nextToken();
+            std::string& token = tokens.next(scanner);
             JSONElement* value = nullptr;
             switch (expect) {
             case Expect::FirstMember:
@@ -104,7 +142,7 @@ public:
                     expect = Expect::FirstKey;
                     continue;
                 }
-                value = scalar(token);
+                value = scalar(token, tokens);
                 break;
             case Expect::FirstKey:
                 if (isMark(token, '}')) {
@@ -146,10 +184,9 @@ private:
     JSONStore& store;
     std::vector<OpenContainer> stack;
     std::vector<JSONElement*> members;
-
-    // A value that is not a container, taking over a string token; null at
-    // the end of the input.
-    JSONElement* scalar(std::string& token) {
+    // A value that is not a container, taking over a string token, the
+    // current one in tokens; null at the end of the input.
+    JSONElement* scalar(const std::string& token, TokenRoom& tokens) {
         if (token.empty()) return nullptr;
         unsigned char first = static_cast<unsigned char>(token[0]);
         if (std::isdigit(first)) {
@@ -160,7 +197,7 @@ private:
         }
         if (first == '"') {
             JSONElement* value = store.element(JSONString);
-            value->value.stringValue = store.string(std::move(token));
+            value->value.stringValue = tokens.keep();
             return value;
         }
         if (token == "true" || token == "false") {

@@ -42,6 +42,11 @@ public:
     std::string* string(std::string&& text) {
         return new (take(kStringSize, freeStrings)) std::string(std::move(text));
     }
+    /// Room for one string, to be made there with placement new; freed
+    /// with giveRoom while empty, or with give once the string is made.
+    void* stringRoom() { return take(kStringSize, freeStrings); }
+    /// Frees room from stringRoom that holds no string.
+    void giveRoom(void* room) { drop(room, freeStrings); }
     /// A new array of count null elements.
     Array* array(int count) {
         void* place = take(kArraySize, freeArrays);

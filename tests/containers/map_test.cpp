@@ -259,6 +259,20 @@ TEST(Map, string_keys_of_any_length_sort_like_std_less) {
     for (int i = 0; i < 200; i++) keys.push_back(stem.substr(0, static_cast<size_t>(i % 23)) + char('a' + i % 7));
     Map<std::string, int> m;
     for (const std::string& k : keys) m.put(k, 0);
+    // Keys cut short keep their old bytes in their buffer, past the end.
+    for (size_t length = 0; length <= 9; length++) {
+        std::string cut(15, '\xff');
+        cut.replace(0, 2, "qz");
+        cut.resize(length);
+        for (const std::string& k : {cut + '\x01', cut + std::string("\0\x01", 2)}) {
+            keys.push_back(k);
+            m.put(k, 0);
+        }
+        EXPECT_FALSE(m.containsKey(cut)) << length;
+        keys.push_back(cut);
+        m.put(cut, 0);
+        EXPECT_TRUE(m.containsKey(cut)) << length;
+    }
     std::set<std::string> expected(keys.begin(), keys.end());
     EXPECT_EQ(keysOf(m), std::vector<std::string>(expected.begin(), expected.end()));
     for (const std::string& k : keys) EXPECT_TRUE(m.containsKey(k));

@@ -3,6 +3,7 @@
 // reader's pattern), a large map of string keys with shared stems, and a large
 // map of integers. Prints the best of several runs of each and the ratio.
 // Run: map_bench [ROUNDS [WORKLOAD]], WORKLOAD one of dictionaries, strings, integers.
+#include "../common/xorshift.h"
 #include "map.h"
 #include <chrono>
 #include <cstdint>
@@ -13,15 +14,6 @@
 #include <vector>
 
 namespace {
-
-uint64_t state = 0x9E3779B97F4A7C15ULL;
-
-uint32_t nextRandom(uint32_t bound) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state % bound);
-}
 
 const char* const kKeys[] = {"id",     "name",   "type",   "url",     "created_at", "updated_at", "user",  "login",
                              "score",  "tags",   "items",  "count",   "status",     "owner",      "email", "size",

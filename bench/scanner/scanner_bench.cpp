@@ -1,6 +1,7 @@
 // Tokens/s and MB/s of TokenScanner over about 10 MB of generated JSON-like text,
 // with the options the document reader uses; also over compact records with
 // short keys and no spaces, the shape quillet reads most.
+#include "../common/xorshift.h"
 #include "tokenscanner.h"
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -12,15 +13,6 @@
 #include <vector>
 
 namespace {
-
-uint64_t seed = 0x9E3779B97F4A7C15ULL;
-
-uint32_t nextRandom(uint32_t bound) {
-    seed ^= seed << 13;
-    seed ^= seed >> 7;
-    seed ^= seed << 17;
-    return static_cast<uint32_t>(seed % bound);
-}
 
 const char* const kWords[] = {"alpha", "beta", "gamma", "name", "value", "id", "a \\\"quoted\\\" key", "x"};
 
@@ -58,15 +50,19 @@ void appendValue(std::string& out, int depth) {
     out += isArray ? "]" : " }";
 }
 
+// About 10 MB of values from append, one a line.
+template <typename Append>
+std::string linesOf(Append append) {
+    std::string out;
+    while (out.size() < 10 * 1000 * 1000) {
+        append(out);
+        out.push_back('\n');
+    }
+    return out;
+}
+
 const std::string& sampleText() {
-    static const std::string text = [] {
-        std::string out;
-        while (out.size() < 10 * 1000 * 1000) {
-            appendValue(out, 5);
-            out.push_back('\n');
-        }
-        return out;
-    }();
+    static const std::string text = linesOf([](std::string& out) { appendValue(out, 5); });
     return text;
 }
 
@@ -90,14 +86,7 @@ void appendRecord(std::string& out, int depth) {
 }
 
 const std::string& compactText() {
-    static const std::string text = [] {
-        std::string out;
-        while (out.size() < 10 * 1000 * 1000) {
-            appendRecord(out, 3);
-            out.push_back('\n');
-        }
-        return out;
-    }();
+    static const std::string text = linesOf([](std::string& out) { appendRecord(out, 3); });
     return text;
 }
 
@@ -144,8 +133,8 @@ void report(benchmark::State& state, int64_t tokens, const std::string& text = s
     state.counters["tokens"] = benchmark::Counter(double(tokens), benchmark::Counter::kIsRate);
 }
 
-void BM_JsonFromFileStream(benchmark::State& state) {
-    const std::string& path = sampleFile();
+// Scans the file at path, set up for JSON, once per iteration.
+void scanFileStream(benchmark::State& state, const std::string& path, const std::string& text) {
     int64_t tokens = 0;
     for (auto _ : state) {
         std::ifstream input(path, std::ios::binary);
@@ -154,8 +143,10 @@ void BM_JsonFromFileStream(benchmark::State& state) {
         scanner.setInput(input);
         tokens += drain(scanner);
     }
-    report(state, tokens);
+    report(state, tokens, text);
 }
+
+void BM_JsonFromFileStream(benchmark::State& state) { scanFileStream(state, sampleFile(), sampleText()); }
 
 void BM_JsonFromOwnedString(benchmark::State& state) {
     const std::string& text = sampleText();
@@ -198,18 +189,7 @@ void BM_JsonWithOperators(benchmark::State& state) {
     report(state, tokens);
 }
 
-void BM_CompactRecordsFromFileStream(benchmark::State& state) {
-    const std::string& path = compactFile();
-    int64_t tokens = 0;
-    for (auto _ : state) {
-        std::ifstream input(path, std::ios::binary);
-        TokenScanner scanner;
-        configureForJson(scanner);
-        scanner.setInput(input);
-        tokens += drain(scanner);
-    }
-    report(state, tokens, compactText());
-}
+void BM_CompactRecordsFromFileStream(benchmark::State& state) { scanFileStream(state, compactFile(), compactText()); }
 
 BENCHMARK(BM_JsonFromFileStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonFromOwnedString)->Unit(benchmark::kMillisecond);

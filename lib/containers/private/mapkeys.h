@@ -12,25 +12,32 @@
 
 namespace _mk {
 
-/// Eight bytes of text at p as a number whose order is the bytes' order.
-inline std::uint64_t textWord(const unsigned char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
+/// A word loaded from text, with its bytes put in the text's order.
+inline std::uint64_t inTextOrder(std::uint64_t word) {
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     word = __builtin_bswap64(word);
 #endif
     return word;
 }
-
-/// Four bytes of text at p as a number whose order is the bytes' order.
-inline std::uint32_t textHalfWord(const unsigned char* p) {
-    std::uint32_t word;
-    std::memcpy(&word, p, sizeof word);
+inline std::uint32_t inTextOrder(std::uint32_t word) {
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     word = __builtin_bswap32(word);
 #endif
     return word;
 }
+
+/// sizeof(Word) bytes of text at p as a number whose order is the bytes' order.
+template <typename Word>
+inline Word textBytes(const unsigned char* p) {
+    Word word;
+    std::memcpy(&word, p, sizeof word);
+    return inTextOrder(word);
+}
+
+/// Eight bytes of text at p in their order.
+inline std::uint64_t textWord(const unsigned char* p) { return textBytes<std::uint64_t>(p); }
+/// Four bytes of text at p in their order.
+inline std::uint32_t textHalfWord(const unsigned char* p) { return textBytes<std::uint32_t>(p); }
 
 /// The sign of memcmp(a, b, n). Up to 16 bytes are read as two overlapping
 /// words from each side, never past the n bytes; only longer runs call memcmp.

@@ -15,6 +15,10 @@
 #include <string>
 #include <utility>
 
+namespace _md {
+struct MapDrain;
+}
+
 /// An ordered map from keys to values, kept as a balanced (AVL) search tree.
 /// Iteration visits the keys in ascending order; copies are deep.
 template <typename KeyType, typename ValueType>
@@ -97,6 +101,7 @@ private:
 };
 
 #include "private/foreachpriv.h"
+#include "private/mapdrain.h"
 #include "private/mapimpl.h"
 
 #endif

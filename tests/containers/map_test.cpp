@@ -3,6 +3,7 @@
 #include "errorexpect.h"
 #include <gtest/gtest.h>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -196,6 +197,56 @@ TEST(Map, MapAllVisitsEntriesInKeyOrder) {
     EXPECT_EQ(seen, expected);
     Map<int, int> empty;
     empty.mapAll([](const int&, const int&) { ADD_FAILURE() << "visited an empty map"; });
+}
+
+// Keys 0..n-1 inserted in a scrambled order, with long values on the heap.
+Map<int, std::string> scrambledMap(int n) {
+    Map<int, std::string> m;
+    for (int i = 0; i < n; i++) {
+        int key = (i * 7919) % n;
+        m.put(key, std::string(40, 'a') + std::to_string(key));
+    }
+    return m;
+}
+
+TEST(Map, DrainVisitsEveryEntryInOrderAndLeavesTheMapEmpty) {
+    for (int n : {0, 1, 2, 3, 10, 257, 5000}) {
+        SCOPED_TRACE(n);
+        Map<int, std::string> m = scrambledMap(n);
+        std::vector<int> seen;
+        _md::MapDrain::mapAllAndClear(m, [&seen](const int& key, std::string& value) {
+            EXPECT_EQ(value, std::string(40, 'a') + std::to_string(key));
+            std::string taken = std::move(value);
+            seen.push_back(key);
+        });
+        std::vector<int> expected;
+        for (int i = 0; i < n; i++) expected.push_back(i);
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(m.size(), 0);
+        EXPECT_TRUE(m.begin() == m.end());
+        m.put(1, "again");
+        EXPECT_EQ(keysOf(m), std::vector<int>{1});
+    }
+}
+
+TEST(Map, DrainThatThrowsPartwayStillEmptiesTheMap) {
+    // Thrown on the first entry, one reached going down, one reached going
+    // back up, and the last.
+    for (int stopAt : {0, 1, 31, 62, 63}) {
+        SCOPED_TRACE(stopAt);
+        Map<int, std::string> m = scrambledMap(64);
+        std::vector<int> seen;
+        EXPECT_THROW(_md::MapDrain::mapAllAndClear(m,
+                                                   [&seen, stopAt](const int& key, std::string&) {
+                                                       if (key == stopAt) throw std::runtime_error("stop");
+                                                       seen.push_back(key);
+                                                   }),
+                     std::runtime_error);
+        EXPECT_EQ(static_cast<int>(seen.size()), stopAt);
+        EXPECT_EQ(m.size(), 0);
+        m.put(5, "five");
+        EXPECT_EQ(m.get(5), "five");
+    }
 }
 
 TEST(Map, CopiesAreDeepAndKeepTheShape) {

@@ -1,0 +1,65 @@
+// A walk that visits a map's entries in order and frees each one behind it,
+// for code that reads a map once and then throws it away: one pass over the
+// tree in place of mapAll and clear. Not part of Map's interface.
+
+#ifndef TARVO_CONTAINERS_PRIVATE_MAPDRAIN_H
+#define TARVO_CONTAINERS_PRIVATE_MAPDRAIN_H
+
+namespace _md {
+
+struct MapDrain {
+    /// Calls fn(key, value) for every entry of map in ascending key order,
+    /// freeing each entry once fn has returned. The map is empty afterwards,
+    /// also when fn throws.
+    template <typename KeyType, typename ValueType, typename Function>
+    static void mapAllAndClear(Map<KeyType, ValueType>& map, Function fn) {
+        using Node = typename Map<KeyType, ValueType>::BSTNode;
+        using Pool = typename Map<KeyType, ValueType>::Pool;
+        Node* node = map.root;
+        map.root = nullptr;
+        map.count = 0;
+        if (node == nullptr) return;
+        // The nodes whose left subtree is being walked; each one's link to it
+        // is cut on the way down, so what is left of the tree is always the
+        // current node and these, with their right subtrees.
+        Node* pending[Map<KeyType, ValueType>::kMaxHeight];
+        int depth = 0;
+        typename Pool::Chain freed;
+        try {
+            while (true) {
+                while (node->left != nullptr) {
+                    pending[depth++] = node;
+                    Node* left = node->left;
+                    node->left = nullptr;
+                    node = left;
+                }
+                fn(static_cast<const KeyType&>(node->key), node->value);
+                Node* right = node->right;
+                node->~Node();
+                freed.add(node);
+                node = right;
+                while (node == nullptr) {
+                    if (depth == 0) {
+                        Pool::give(freed);
+                        return;
+                    }
+                    node = pending[--depth];
+                    fn(static_cast<const KeyType&>(node->key), node->value);
+                    right = node->right;
+                    node->~Node();
+                    freed.add(node);
+                    node = right;
+                }
+            }
+        } catch (...) {
+            Pool::give(freed);
+            map.deleteTree(node);
+            while (depth > 0) map.deleteTree(pending[--depth]);
+            throw;
+        }
+    }
+};
+
+}  // namespace _md
+
+#endif

@@ -10,6 +10,8 @@
 
 #include <cctype>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <string>
@@ -25,16 +27,46 @@ const char* const kColon = "Keys and values should be colon-separated.";
 
 bool isMark(const std::string& token, char mark) { return token.size() == 1 && token[0] == mark; }
 
-// Up to ten digits that fit in an int are read here; anything else goes
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+
+// The bits of the bytes of word that are not ASCII digits; a byte after a
+// bad one may show up too.
+uint64_t nonDigits(uint64_t word) {
+    const uint64_t highNibbles = 0xF0 * kEveryByte;
+    const uint64_t digitNibble = 0x30 * kEveryByte;
+    return ((word & highNibbles) ^ digitNibble) | (((word + 0x06 * kEveryByte) & highNibbles) ^ digitNibble);
+}
+
+// The number in the first count (1 to 8) digits of word, loaded from text.
+uint64_t leadingDigits(uint64_t word, size_t count) {
+    word <<= 8 * (8 - count);  // the digits go to the end, zeros ahead of them
+    word = (word & 0x0F0F0F0F0F0F0F0F) * 2561 >> 8;
+    word = (word & 0x00FF00FF00FF00FF) * 6553601 >> 16;
+    return (word & 0x0000FFFF0000FFFF) * 42949672960001 >> 32;
+}
+
+// A token of up to ten digits that fits in an int is read here, without a
+// loop, from the sixteen bytes its buffer always holds; anything else goes
 // through stringToInteger for its checks and its message.
 int readInteger(const std::string& token) {
-    if (token.size() <= 10) {
-        long long value = 0;
-        for (char ch : token) {
-            if (ch < '0' || ch > '9') return stringToInteger(token);
-            value = value * 10 + (ch - '0');
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "digits are read as little-endian words");
+    size_t size = token.size();
+    if (size - 1 < 10 && token.capacity() >= 15) {
+        uint64_t low;
+        uint64_t high;
+        std::memcpy(&low, token.data(), 8);
+        std::memcpy(&high, token.data() + 8, 8);
+        size_t lowCount = size < 8 ? size : 8;
+        size_t highCount = size - lowCount;  // 0 to 2
+        uint64_t lowMask = ~uint64_t(0) >> (64 - 8 * lowCount);
+        uint64_t highMask = (uint64_t(1) << (8 * highCount)) - 1;
+        if (((nonDigits(low) & lowMask) | (nonDigits(high) & highMask)) == 0) {
+            static const uint64_t kScale[] = {1, 10, 100};
+            uint64_t second = high - 0x30 * kEveryByte;
+            uint64_t tail = highCount == 2 ? (second & 0xFF) * 10 + (second >> 8 & 0xFF) : second & highMask;
+            uint64_t value = leadingDigits(low, lowCount) * kScale[highCount] + tail;
+            if (value <= static_cast<uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(value);
         }
-        if (value <= std::numeric_limits<int>::max()) return static_cast<int>(value);
     }
     return stringToInteger(token);
 }

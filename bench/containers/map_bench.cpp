@@ -3,6 +3,7 @@
 // reader's pattern), a large map of string keys with shared stems, and a large
 // map of integers. Prints the best of several runs of each and the ratio.
 // Run: map_bench [ROUNDS [WORKLOAD]], WORKLOAD one of dictionaries, strings, integers.
+#include "../common/apikeys.h"
 #include "../common/xorshift.h"
 #include "map.h"
 #include <chrono>
@@ -15,13 +16,6 @@
 
 namespace {
 
-const char* const kKeys[] = {"id",     "name",   "type",   "url",     "created_at", "updated_at", "user",  "login",
-                             "score",  "tags",   "items",  "count",   "status",     "owner",      "email", "size",
-                             "public", "active", "parent", "text",    "lang",       "x",          "y",     "rank",
-                             "kind",   "label",  "ref",    "node_id", "html",       "path",       "mode",  "sha",
-                             "title",  "body",   "state",  "locked",  "draft",      "number",     "pos",   "total"};
-constexpr uint32_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
-
 /// Dictionaries of 5 to 15 distinct quoted keys in random order.
 std::vector<std::vector<std::string>> makeDictionaries(int count) {
     std::vector<std::vector<std::string>> dictionaries(static_cast<size_t>(count));
@@ -29,10 +23,10 @@ std::vector<std::vector<std::string>> makeDictionaries(int count) {
         uint64_t used = 0;
         int n = 5 + static_cast<int>(nextRandom(11));
         for (int i = 0; i < n; i++) {
-            uint32_t key = nextRandom(kKeyCount);
-            while (used & (uint64_t(1) << key)) key = (key + 1) % kKeyCount;
+            uint32_t key = nextRandom(kApiKeyCount);
+            while (used & (uint64_t(1) << key)) key = (key + 1) % kApiKeyCount;
             used |= uint64_t(1) << key;
-            keys.push_back("\"" + std::string(kKeys[key]) + "\"");
+            keys.push_back("\"" + std::string(kApiKeys[key]) + "\"");
         }
     }
     return dictionaries;

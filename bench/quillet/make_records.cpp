@@ -2,6 +2,7 @@
 // shaped like API responses: dictionaries of 5 to 15 short keys holding
 // integers, short strings, booleans, small arrays and nested dictionaries,
 // 1 to 4 levels deep.
+#include "../common/apikeys.h"
 #include "generator.h"
 
 #include <cstdint>
@@ -12,12 +13,6 @@
 uint64_t generatorState = 0x2545F4914F6CDD1DULL;
 
 namespace {
-
-const char* const kKeys[] = {"id",     "name",   "type",   "url",     "created_at", "updated_at", "user",  "login",
-                             "score",  "tags",   "items",  "count",   "status",     "owner",      "email", "size",
-                             "public", "active", "parent", "text",    "lang",       "x",          "y",     "rank",
-                             "kind",   "label",  "ref",    "node_id", "html",       "path",       "mode",  "sha",
-                             "title",  "body",   "state",  "locked",  "draft",      "number",     "pos",   "total"};
 
 const char* const kWords[] = {"open", "closed", "main", "alpha", "beta", "octocat", "ok", "en", "fi", "none",
                               "user", "admin",  "blue", "red",   "v1",   "v2",      "a",  "b",  "c",  "master"};
@@ -68,11 +63,11 @@ void appendDictionary(std::string& out, int depth) {
     out.push_back('{');
     for (int i = 0; i < n; i++) {
         if (i > 0) out.push_back(',');
-        uint32_t key = next(sizeof kKeys / sizeof kKeys[0]);
-        while (used & (uint64_t(1) << key)) key = (key + 1) % (sizeof kKeys / sizeof kKeys[0]);
+        uint32_t key = next(kApiKeyCount);
+        while (used & (uint64_t(1) << key)) key = (key + 1) % (kApiKeyCount);
         used |= uint64_t(1) << key;
         out.push_back('"');
-        out += kKeys[key];
+        out += kApiKeys[key];
         out += "\":";
         appendValue(out, depth);
     }

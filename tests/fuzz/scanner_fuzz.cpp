@@ -1,6 +1,7 @@
 // libFuzzer target: the token scanner with every option and added word
 // characters and operators, reading the same text through four kinds of
 // stream, each checked token by token against a plain model scanner.
+#include "chunkbuffer.h"
 #include "error.h"
 #include "fuzzinput.h"
 #include "scannermodel.h"
@@ -14,51 +15,12 @@
 
 namespace {
 
-/// Hands the text out through a get area of 1 to 3 bytes, in a pattern the input picks.
-class ChunkBuffer : public std::streambuf {
-public:
-    ChunkBuffer(std::string source, unsigned sizes) : text(std::move(source)), pattern(sizes) {}
-
-protected:
-    int_type underflow() override {
-        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-        size_t consumed = taken();
-        if (consumed >= text.size()) return traits_type::eof();
-        size_t n = std::min<size_t>(1 + (pattern >> (2 * (refills++ % 16))) % 3, text.size() - consumed);
-        start = consumed;
-        char* base = &text[consumed];
-        setg(base, base, base + n);
-        return traits_type::to_int_type(*gptr());
-    }
-    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
-        if (off != 0 || dir != std::ios_base::cur) return pos_type(off_type(-1));
-        return pos_type(off_type(taken()));
-    }
-
-private:
-    std::string text;
-    unsigned pattern;
-    unsigned refills = 0;
-    size_t start = 0;
-
-    size_t taken() const { return eback() != nullptr ? start + size_t(gptr() - eback()) : 0; }
-};
-
 enum class Kind {
     OwnedString,
     StringStream,
     TiedStream,
     ChunkStream
 };
-
-void configure(TokenScanner& scanner, const ScanSettings& settings) {
-    if (settings.whitespace) scanner.ignoreWhitespace();
-    if (settings.comments) scanner.ignoreComments();
-    if (settings.numbers) scanner.scanNumbers();
-    if (settings.strings) scanner.scanStrings();
-    scanner.addWordCharacters(settings.wordChars);
-    for (const std::string& op : settings.operators) scanner.addOperator(op);
-}
 
 std::string nextOf(TokenScanner& scanner) {
     try {
@@ -73,7 +35,7 @@ void check(Kind kind, const std::string& text, const ScanSettings& settings, uns
     std::unique_ptr<std::istream> stream;
     std::ostringstream tiedOutput;
     TokenScanner scanner;
-    configure(scanner, settings);
+    applySettings(scanner, settings);
     switch (kind) {
     case Kind::OwnedString: scanner.setInput(text); break;
     case Kind::StringStream: stream.reset(new std::istringstream(text)); break;
@@ -82,7 +44,10 @@ void check(Kind kind, const std::string& text, const ScanSettings& settings, uns
         stream->tie(&tiedOutput);
         break;
     case Kind::ChunkStream:
-        buffer.reset(new ChunkBuffer(text, pattern));
+        // Get areas of 1 to 3 bytes, in a pattern the input picks.
+        buffer.reset(new ChunkBuffer(text, [pattern, refills = 0u]() mutable {
+            return std::size_t(1 + (pattern >> (2 * (refills++ % 16))) % 3);
+        }));
         stream.reset(new std::istream(buffer.get()));
         break;
     }

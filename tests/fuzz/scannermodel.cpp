@@ -1,5 +1,16 @@
 #include "scannermodel.h"
 
+#include "tokenscanner.h"
+
+void applySettings(TokenScanner& scanner, const ScanSettings& settings) {
+    if (settings.whitespace) scanner.ignoreWhitespace();
+    if (settings.comments) scanner.ignoreComments();
+    if (settings.numbers) scanner.scanNumbers();
+    if (settings.strings) scanner.scanStrings();
+    scanner.addWordCharacters(settings.wordChars);
+    for (const std::string& op : settings.operators) scanner.addOperator(op);
+}
+
 namespace {
 
 bool digit(int ch) { return ch >= '0' && ch <= '9'; }

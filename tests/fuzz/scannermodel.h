@@ -15,6 +15,10 @@ struct ScanSettings {
     std::vector<std::string> operators;
 };
 
+class TokenScanner;
+/// Sets scanner's options to settings.
+void applySettings(TokenScanner& scanner, const ScanSettings& settings);
+
 /// A plain character-at-a-time scanner over a string, written from the rules
 /// alone, that the library's scanner is checked against.
 class ModelScanner {

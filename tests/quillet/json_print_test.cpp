@@ -3,6 +3,7 @@
 // the value freed all the same and the next value printed whole.
 #include "error.h"
 #include "json.h"
+#include "readjson.h"
 #include "tokenscanner.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +19,7 @@ namespace {
 bool gFailLargeBlocks = false;
 constexpr size_t kLargeBlock = size_t(4) << 20;
 
-JSONElement* read(const std::string& text) {
-    std::istringstream input(text);
-    TokenScanner scanner;
-    scanner.ignoreWhitespace();
-    scanner.scanNumbers();
-    scanner.scanStrings();
-    scanner.setInput(input);
-    return parseJSON(scanner);
-}
+JSONElement* read(const std::string& text) { return readJSON(text); }
 
 std::string printedApart(const std::string& text) {
     JSONElement* element = read(text);

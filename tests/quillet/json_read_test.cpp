@@ -2,13 +2,12 @@
 // stringToInteger gives: the same value, or the same message.
 #include "errorexpect.h"
 #include "json.h"
+#include "readjson.h"
 #include "strlib.h"
-#include "tokenscanner.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,14 +17,8 @@ namespace {
 // the message it raises.
 std::string readBack(const std::string& text) {
     _errorsAreCatchable = true;
-    std::istringstream input(text);
-    TokenScanner scanner;
-    scanner.ignoreWhitespace();
-    scanner.scanNumbers();
-    scanner.scanStrings();
-    scanner.setInput(input);
     try {
-        JSONElement* element = parseJSON(scanner);
+        JSONElement* element = readJSON(text);
         if (element == nullptr || element->type != JSONInteger) return "not an integer";
         std::string value = std::to_string(element->value.intValue);
         disposeJSON(element);

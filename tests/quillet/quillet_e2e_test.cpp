@@ -169,8 +169,9 @@ TEST_F(QuilletRun, MillionDeepOpenValueReportsOnce) {
 // separate plain model of the reader (reference_reader.py).
 TEST_F(QuilletRun, ParsingCorpusMatchesTheReferenceModel) {
     namespace fs = std::filesystem;
-    if (!fs::is_directory(CORPUS_DIR)) GTEST_SKIP() << "the JSON test suite corpus is missing (expected at " << CORPUS_DIR
-                                               << "): the corpus checks did not run";
+    if (!fs::is_directory(CORPUS_DIR))
+        GTEST_SKIP() << "the JSON test suite corpus is missing (expected at " << CORPUS_DIR
+                     << "): the corpus checks did not run";
     int files = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(CORPUS_DIR)) {
         std::string name = entry.path().stem().string();

@@ -1,6 +1,7 @@
 // Generated texts read through every kind of input the scanner takes, each
 // checked token by token, position by position, against a plain model that
 // reads the same text one character at a time.
+#include "chunkbuffer.h"
 #include "error.h"
 #include "scannermodel.h"
 #include "tokenscanner.h"
@@ -28,40 +29,11 @@ private:
     uint32_t state;
 };
 
-/// Hands the text out through get areas whose sizes follow a seeded sequence
-/// between 1 and maxChunk bytes, so tokens straddle refills. Each get area is
-/// its own allocation, so a read past its end is caught by the address checker.
-class ChunkBuffer : public std::streambuf {
-public:
-    ChunkBuffer(std::string source, uint32_t seed, unsigned maxChunk)
-        : text(std::move(source)), sizes(seed), largest(maxChunk) {}
-
-protected:
-    int_type underflow() override {
-        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-        std::size_t consumed = taken();
-        if (consumed >= text.size()) return traits_type::eof();
-        std::size_t n = std::min<std::size_t>(1 + sizes.below(largest), text.size() - consumed);
-        start = consumed;
-        chunk.reset(new char[n]);
-        std::copy(text.begin() + std::ptrdiff_t(consumed), text.begin() + std::ptrdiff_t(consumed + n), chunk.get());
-        setg(chunk.get(), chunk.get(), chunk.get() + n);
-        return traits_type::to_int_type(*gptr());
-    }
-    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
-        if (off != 0 || dir != std::ios_base::cur) return pos_type(off_type(-1));
-        return pos_type(off_type(taken()));
-    }
-
-private:
-    std::string text;
-    Random sizes;
-    unsigned largest;
-    std::unique_ptr<char[]> chunk;
-    std::size_t start = 0;
-
-    std::size_t taken() const { return eback() != nullptr ? start + std::size_t(gptr() - eback()) : 0; }
-};
+/// The text in get areas of 1 to largest bytes, sizes from a seeded sequence.
+ChunkBuffer* chunksUpTo(const std::string& text, uint32_t seed, unsigned largest) {
+    Random sizes(seed);
+    return new ChunkBuffer(text, [sizes, largest]() mutable { return 1 + sizes.below(largest); });
+}
 
 enum class Input {
     OwnedString,
@@ -208,8 +180,8 @@ public:
         case Input::StringStream:
         case Input::TiedStream:
         case Input::TieComesAndGoes: stream.reset(new std::istringstream(text)); break;
-        case Input::TinyChunks: buffer.reset(new ChunkBuffer(text, seed, 7)); break;
-        case Input::MixedChunks: buffer.reset(new ChunkBuffer(text, seed, 40)); break;
+        case Input::TinyChunks: buffer.reset(chunksUpTo(text, seed, 7)); break;
+        case Input::MixedChunks: buffer.reset(chunksUpTo(text, seed, 40)); break;
         }
         if (buffer) stream.reset(new std::istream(buffer.get()));
         if (kind == Input::TiedStream) stream->tie(&tiedOutput);
@@ -239,12 +211,7 @@ private:
 std::string compare(Input input, const std::string& text, const ScanSettings& settings, uint32_t seed) {
     InputHolder holder(input, text, seed);
     TokenScanner scanner;
-    if (settings.whitespace) scanner.ignoreWhitespace();
-    if (settings.comments) scanner.ignoreComments();
-    if (settings.numbers) scanner.scanNumbers();
-    if (settings.strings) scanner.scanStrings();
-    scanner.addWordCharacters(settings.wordChars);
-    for (const std::string& op : settings.operators) scanner.addOperator(op);
+    applySettings(scanner, settings);
     holder.attach(scanner, text);
     ModelScanner model(text, settings);
     for (int step = 0; step <= int(text.size()) + 1; step++) {

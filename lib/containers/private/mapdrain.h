@@ -25,6 +25,14 @@ struct MapDrain {
         Node* pending[Map<KeyType, ValueType>::kMaxHeight];
         int depth = 0;
         typename Pool::Chain freed;
+        // Visits a node and frees it; its right subtree is what comes next.
+        auto visitAndFree = [&fn, &freed](Node* visited) {
+            fn(static_cast<const KeyType&>(visited->key), visited->value);
+            Node* right = visited->right;
+            visited->~Node();
+            freed.add(visited);
+            return right;
+        };
         try {
             while (true) {
                 while (node->left != nullptr) {
@@ -33,22 +41,14 @@ struct MapDrain {
                     node->left = nullptr;
                     node = left;
                 }
-                fn(static_cast<const KeyType&>(node->key), node->value);
-                Node* right = node->right;
-                node->~Node();
-                freed.add(node);
-                node = right;
+                node = visitAndFree(node);
                 while (node == nullptr) {
                     if (depth == 0) {
                         Pool::give(freed);
                         return;
                     }
                     node = pending[--depth];
-                    fn(static_cast<const KeyType&>(node->key), node->value);
-                    right = node->right;
-                    node->~Node();
-                    freed.add(node);
-                    node = right;
+                    node = visitAndFree(node);
                 }
             }
         } catch (...) {

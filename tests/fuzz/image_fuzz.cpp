@@ -3,35 +3,20 @@
 // window reports; one that does not gives one of the image messages.
 #include "error.h"
 #include "fuzzinput.h"
+#include "memoryfile.h"
 #include "windowharness.h"
 
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
-/// An image file that lives in memory only, named relative to any working folder.
-class MemoryImage {
-public:
-    MemoryImage() : fd(memfd_create("tarvo-image-fuzz", 0)) {
-        if (fd < 0) fuzzFailure("memfd_create failed");
-    }
-    ~MemoryImage() { close(fd); }
-
-    void write(const uint8_t* data, size_t size) {
-        if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size)) fuzzFailure("writing the image");
-    }
-    /// The file's name as GWindow looks it up (below the working folder).
-    std::string name() const {
-        std::string up;
-        for (int i = 0; i < 64; i++) up += "../";
-        return up + "proc/self/fd/" + std::to_string(fd);
-    }
-
-private:
-    int fd;
-};
+/// The name GWindow looks file up by: its path, seen from below the working
+/// folder, as image names are.
+std::string imageName(const MemoryFile& file) {
+    std::string up;
+    for (int i = 0; i < 64; i++) up += "../";
+    return up + file.path().substr(1);
+}
 
 bool imageMessage(const std::string& message, const std::string& name) {
     return message == "Invalid image format for " + name || message == "Could not open image for " + name;
@@ -40,9 +25,9 @@ bool imageMessage(const std::string& message, const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static MemoryImage image;
+    static MemoryFile image("tarvo-image-fuzz");
     image.write(data, size);
-    const std::string name = image.name();
+    const std::string name = imageName(image);
     onProgramThread([&] {
         GWindow& gw = fuzzWindow();
         try {

@@ -4,35 +4,15 @@
 #include "error.h"
 #include "fuzzinput.h"
 #include "lexicon.h"
+#include "memoryfile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
-
-/// A file that lives in memory only, so that no run leaves one behind.
-class MemoryFile {
-public:
-    MemoryFile() : fd(memfd_create("tarvo-lexicon-fuzz", 0)) {
-        if (fd < 0) fuzzFailure("memfd_create failed");
-    }
-    ~MemoryFile() { close(fd); }
-
-    /// Replaces the contents by [data, data + size).
-    void write(const uint8_t* data, size_t size) {
-        if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size)) fuzzFailure("writing the file");
-    }
-    /// A name that opens the file.
-    std::string path() const { return "/proc/self/fd/" + std::to_string(fd); }
-
-private:
-    int fd;
-};
 
 std::set<std::string> linesOf(const uint8_t* data, size_t size) {
     std::set<std::string> words;
@@ -54,7 +34,7 @@ std::set<std::string> linesOf(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     _errorsAreCatchable = true;
-    static MemoryFile file;
+    static MemoryFile file("tarvo-lexicon-fuzz");
     file.write(data, size);
     const bool graph = size >= 4 && std::memcmp(data, "DAWG", 4) == 0;
     Lexicon lexicon;

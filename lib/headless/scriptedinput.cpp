@@ -17,14 +17,18 @@ std::vector<std::string> inputLines;
 std::atomic<size_t> nextLine{0};
 std::atomic<int> readCount{0};
 
-// The file's lines, each without its "\n" or "\r\n"; a last empty line is dropped.
 std::vector<std::string> readInputLines(const std::string& path) {
     if (path.empty()) return {};
     std::ifstream file(path, std::ios::binary);
     if (!file) return {};
     std::ostringstream contents;
     contents << file.rdbuf();
-    const std::string text = contents.str();
+    return splitInputLines(contents.str());
+}
+
+}  // namespace
+
+std::vector<std::string> splitInputLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -35,8 +39,6 @@ std::vector<std::string> readInputLines(const std::string& path) {
     if (start < text.size()) lines.push_back(text.substr(start));
     return lines;
 }
-
-}  // namespace
 
 void loadInputLines() { inputLines = readInputLines(settings().inputFile); }
 

@@ -91,7 +91,7 @@ graphics)
   same_pixels "$expected/events-two-clicks.png" "$work/events/$(field events 'snapshots[0].file')"
   ;;
 crash)
-  # A crash ends with 128 + the signal; once the console reports crashes, with its message too.
+  # A crash ends by its signal, seen by tarvo-run: 128 + N, "crashed", the console's message kept.
   for row in "divide 136 SIGFPE" "null 139 SIGSEGV" "abort 134 SIGABRT"; do
     read -r how code signal <<<"$row"
     echo "$how" >"$work/$how.txt"
@@ -103,13 +103,11 @@ crash)
     fi
     [ "$status" = "$code" ] || fail "$how: status $status, expected $code"
     expect_field "$how" status "$code"
-    if [ "$(field "$how" outcome)" = exited ]; then
-      field "$how" message | grep -q "^Error: the program crashed: " || fail "$how: message $(field "$how" message)"
-      expect_text "$how" "failing by $how"
-    else
-      expect_field "$how" outcome "killed by $signal"
-      expect_field "$how" signal "$signal"
-    fi
+    expect_field "$how" outcome crashed
+    expect_field "$how" signal "$signal"
+    expect_field "$how" recorded true
+    field "$how" message | grep -q "^Error: the program crashed: " || fail "$how: message $(field "$how" message)"
+    expect_text "$how" "failing by $how"
   done
   ;;
 exception)

@@ -19,10 +19,12 @@ namespace {
 
 int crashPipe[2] = {-1, -1};
 std::atomic<bool> crashed{false};
+std::atomic<int> crashSignal{0};
 char crashMessage[kCrashMessageSize];
 
 void reportInWindow(int signal, const char* message, size_t length) {
     if (crashed.exchange(true)) return;
+    crashSignal = signal;
     std::memcpy(crashMessage, message, length);
     crashMessage[length] = '\0';
     if (write(crashPipe[1], &signal, sizeof signal) < 0) return;
@@ -76,3 +78,5 @@ void finishWithFailure(const std::string& line, int status) {
 }
 
 bool programCrashed() { return crashed; }
+
+int programCrashSignal() { return crashSignal; }

@@ -2,6 +2,7 @@
 // the console and the window when a run under tarvo-run ends.
 #include "HeadlessRun-qt.h"
 
+#include "ConsoleCrash-qt.h"
 #include "ConsoleRecorder-qt.h"
 #include "ConsoleTextView-qt.h"
 #include "headlessrun.h"
@@ -16,6 +17,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +52,19 @@ void typeLine(ConsoleTextView* view, const QString& line) {
     pressReturn(view);
 }
 
+// Ends the process by the signal itself, so that tarvo-run sees it from the
+// kernel; no core file.
+[[noreturn]] void endBySignal(int signal) {
+    prctl(PR_SET_DUMPABLE, 0);
+    std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+    std::_Exit(128 + signal);
+}
+
 void onTerminationSignal(int) {
     const char byte = 1;
     if (write(terminationPipe[1], &byte, 1) < 0) return;
@@ -60,7 +76,7 @@ void watchForTermination() {
     auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         recordHeadlessRun();
-        std::_Exit(124);
+        endBySignal(SIGTERM);
     });
     std::signal(SIGTERM, onTerminationSignal);
 }
@@ -70,6 +86,8 @@ void watchForTermination() {
 void startHeadlessRun(ConsoleTextView* view) {
     if (!active() || view == nullptr) return;
     headless::loadInputLines();
+    // Nobody looks at the console window: painting it would only slow typing.
+    view->window()->setUpdatesEnabled(false);
     watchForTermination();
     terminalHandler = qInstallMessageHandler(quietMessages);
 }
@@ -93,6 +111,7 @@ void headlessProgramFinished() {
         view,
         [view] {
             recordHeadlessRun();
+            if (const int signal = programCrashSignal()) endBySignal(signal);
             pressReturn(view);
         },
         Qt::QueuedConnection);
@@ -105,6 +124,7 @@ void recordHeadlessRun() {
     view->drainPipes();
     const std::string message = lastErrorLine(view);
     if (!message.empty()) headless::report("message " + message);
+    headless::reportInputCounts();
     if (headless::clockIsVirtual()) headless::report("clock " + std::to_string(headless::clockNow()));
     if (!headless::settings().recordDir.empty()) {
         writeTranscripts(view, headless::recordPath("transcript.txt"), headless::recordPath("transcript.html"));

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -38,9 +39,14 @@ void setVariable(const char* name, const std::string& value) {
 
 // In the program's process.
 void launch(const Options& options, int reportEnd, int execFailed) {
+    if (reportEnd == 3) reportEnd = fcntl(reportEnd, F_DUPFD_CLOEXEC, 4);
     const int devNull = open("/dev/null", O_RDONLY);
     if (devNull >= 0) dup2(devNull, STDIN_FILENO);
-    const int reportFd = fcntl(reportEnd, F_DUPFD, 3);  // without close-on-exec
+    // The report socket becomes descriptor 3; nothing else tarvo-run was given passes on.
+    constexpr int reportFd = 3;
+    if (execFailed == reportFd) execFailed = fcntl(execFailed, F_DUPFD_CLOEXEC, 4);
+    dup2(reportEnd, reportFd);
+    close_range(reportFd + 1, ~0U, CLOSE_RANGE_CLOEXEC);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setVariable("XDG_RUNTIME_DIR", options.runtimeDir);
     unsetenv("NOCONSOLE");

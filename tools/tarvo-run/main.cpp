@@ -97,10 +97,8 @@ void removeTree(const std::string& dir) { nftw(dir.c_str(), removeEntry, 16, FTW
 
 // Keeps only what the record folder soundly holds; the rest is noted.
 void checkRecords(const std::set<std::string>& sound, RunResult& result) {
-    if (result.recorded && sound.count("transcript.txt") == 0) {
-        result.recorded = false;
-        result.reportErrors.push_back("\"recorded\" without a transcript in the record folder");
-    }
+    // Whether the console was recorded is what the folder holds, whatever the program said.
+    result.recorded = sound.count("transcript.txt") > 0;
     if (result.window && sound.count("window.png") == 0) {
         result.window = false;
         result.reportErrors.push_back("a \"window\" line without window.png in the record folder");

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr size_t kLongestLine = 4096;                  // after the key
-constexpr long long kMostBytes = 16LL << 20;           // then the channel is closed
+constexpr long long kMostBytes = 16LL << 20;           // more is noted as a flood
 constexpr int kPacketsPerRead = 256;                   // so that a flood cannot hold tarvo-run
 constexpr size_t kKeyBytes = 16;
 
@@ -135,11 +135,9 @@ bool ReportChannel::readSome(RunResult& result) {
         } else {
             take(std::string(packet, static_cast<size_t>(n)), result);
         }
-        if (_bytes > kMostBytes) {
-            drop("more than 16 MB of report lines: the channel was closed");
-            close(_ours);
-            _ours = -1;
-            return false;
+        if (_bytes > kMostBytes && !_flooded) {
+            _flooded = true;
+            drop("more than 16 MB of report lines");
         }
     }
     return true;

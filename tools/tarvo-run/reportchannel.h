@@ -42,6 +42,7 @@ private:
     int _ours = -1;
     int _program = -1;
     long long _bytes = 0;
+    bool _flooded = false;
     std::map<std::string, long> _dropped;  // why, how often
 };
 

@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -25,6 +26,8 @@ namespace {
 
 bool recorded = false;  // UI thread only
 int terminationPipe[2] = {-1, -1};
+// Set by the handler itself: bytes the program writes into the pipe are no signal.
+volatile std::sig_atomic_t terminationAsked = 0;
 
 bool active() { return headless::settings().active; }
 
@@ -66,15 +69,26 @@ void typeLine(ConsoleTextView* view, const QString& line) {
 }
 
 void onTerminationSignal(int) {
+    terminationAsked = 1;
     const char byte = 1;
     if (write(terminationPipe[1], &byte, 1) < 0) return;
 }
 
 // tarvo-run ends a run that overstays with SIGTERM: record, then end.
 void watchForTermination() {
-    if (pipe(terminationPipe) != 0) return;
+    if (pipe2(terminationPipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
     auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char bytes[256];
+        while (read(terminationPipe[0], bytes, sizeof bytes) > 0) {}
+        if (!terminationAsked) return;
+        // Output written from now on is past the limit: the pipes then end, so the recording can.
+        const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (devNull >= 0) {
+            // No flush: the program thread may hold the stream while it waits on the full pipe.
+            dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+        }
         recordHeadlessRun();
         endBySignal(SIGTERM);
     });

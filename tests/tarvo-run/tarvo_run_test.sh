@@ -15,25 +15,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME="$work" XDG_RUNTIME_DIR="$work"
 unset NOCONSOLE DISPLAY WAYLAND_DISPLAY
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-
+# shellcheck source=common.sh
+. "$here/common.sh"
 # run DIR [OPTIONS...] -- PROGRAM: tarvo-run recording into $work/DIR; sets status.
 run() {
   local dir=$1
   shift
   status=0
   "$tarvo_run" --record "$work/$dir" "$@" >"$work/$dir.out" 2>"$work/$dir.err" || status=$?
-}
-# field DIR NAME: one field of DIR's result.json, as jq prints it.
-field() { jq -r ".$2" "$work/$1/result.json"; }
-expect_field() {  # expect_field DIR NAME VALUE
-  local got
-  got=$(field "$1" "$2")
-  [ "$got" = "$3" ] || fail "$1: $2 is '$got', expected '$3'"
-}
-expect_text() {  # expect_text DIR TEXT: the transcript holds the line
-  grep -qxF -- "$2" "$work/$1/transcript.txt" || fail "$1: no line '$2' in: $(cat "$work/$1/transcript.txt")"
 }
 same_pixels() {  # same_pixels A B: two pictures with equal pixels
   local differ
@@ -189,12 +178,15 @@ usage)
   # tarvo-run's own mistakes: 125 with a message; a program that cannot run: 126 or 127.
   printf 'wait 10\nclik 1 2\n' >"$work/bad.events"
   printf 'key nosuchkey\n' >"$work/badkey.events"
+  printf 'click 1\0001 1\n' >"$work/nul.events"
+  mkdir -p "$work/full" && touch "$work/full/old"
   while IFS='|' read -r want pattern args; do
     status=0
     # shellcheck disable=SC2086
     "$tarvo_run" $args >"$work/usage.out" 2>"$work/usage.err" || status=$?
     [ "$status" = "$want" ] || fail "tarvo-run $args: status $status, expected $want"
-    grep -qF -- "$pattern" "$work/usage.err" || fail "tarvo-run $args: '$pattern' not in: $(cat "$work/usage.err")"
+    grep -qF -- "$pattern" "$work/usage.out" "$work/usage.err" ||
+      fail "tarvo-run $args: '$pattern' not in: $(cat "$work/usage.out" "$work/usage.err")"
   done <<EOF2
 125|no program to run|--record $work/x
 125|unknown option --bogus|--bogus -- $echo_program
@@ -203,6 +195,13 @@ usage)
 125|cannot read input file $work/missing.txt|--input $work/missing.txt -- $echo_program
 125|bad.events: line 2: unknown step "clik"|--events $work/bad.events -- $echo_program
 125|line 1: unknown key "nosuchkey"|--events $work/badkey.events -- $echo_program
+125|nul.events: line 1: a NUL byte in the line|--events $work/nul.events -- $echo_program
+125|the record folder $work/full is not empty|--record $work/full -- $echo_program
+125|--memory needs a whole number of megabytes above 0|--memory 0 -- $echo_program
+125|--processes needs a whole number above 0|--processes -3 -- $echo_program
+0|usage: tarvo-run|--help
+0|--processes N|--timeout 1 --help -- $echo_program
+1|Your name?|--timeout 9.3e9 -- $echo_program
 127|cannot run $work/nothing-here|-- $work/nothing-here
 126|cannot run $work/bad.events|-- $work/bad.events
 EOF2

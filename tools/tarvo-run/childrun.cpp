@@ -56,6 +56,10 @@ void launch(const Options& options, int reportEnd, int execFailed) {
     setVariable("TARVO_RUN_RECORD", options.recordDir);
     setVariable("TARVO_RUN_FRAMES", options.frames ? "1" : "");
     setVariable("TARVO_RUN_VIRTUAL_CLOCK", options.virtualClock ? "1" : "");
+    // The console keeps no more text than the program may write.
+    if (options.limits.outputMegabytes > 0 && std::getenv("CONSOLE_OUTPUT_LIMIT") == nullptr) {
+        setenv("CONSOLE_OUTPUT_LIMIT", ("1000000," + std::to_string(options.limits.outputMegabytes)).c_str(), 1);
+    }
     std::vector<char*> argv;
     for (const std::string& arg : options.program) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

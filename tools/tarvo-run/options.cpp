@@ -8,7 +8,7 @@
 const char kUsage[] =
     "usage: tarvo-run [--input FILE] [--events FILE] [--record DIR] [--frames] [--virtual-clock]\n"
     "                 [--timeout SECONDS] [--memory MB] [--cpu SECONDS] [--output MB]\n"
-    "                 [--processes N] [--network] -- PROGRAM [ARGS...]\n"
+    "                 [--processes N] [--network] [--no-namespaces] -- PROGRAM [ARGS...]\n"
     "  --input FILE      type one line of FILE each time the program reads\n"
     "  --events FILE     window steps (click, press, release, move, key, wait, snapshot)\n"
     "  --record DIR      a new or empty folder for transcript, pictures and result.json\n"
@@ -19,7 +19,8 @@ const char kUsage[] =
     "  --cpu SECONDS     processor time each process may use\n"
     "  --output MB       bytes the program may write, files and console together\n"
     "  --processes N     processes the run may have at once\n"
-    "  --network         let the program use the network (cut off by default)";
+    "  --network         let the program use the network (cut off by default)\n"
+    "  --no-namespaces   keep the run together without namespaces (adopt and sweep)";
 
 namespace {
 
@@ -70,6 +71,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& message)
                      : arg == "--virtual-clock" ? &options.virtualClock
                      : arg == "--network"       ? &options.limits.network
                                                 : nullptr;
+        if (arg == "--no-namespaces") {
+            options.limits.namespaces = false;
+            continue;
+        }
         if (flag != nullptr) {
             *flag = true;
             continue;

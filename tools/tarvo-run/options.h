@@ -12,6 +12,7 @@ struct Limits {
     long outputMegabytes = 0;
     long processes = 0;
     bool network = false;
+    bool namespaces = true;  // false: the subreaper sweep only
 };
 
 /// What the command line asks for.

@@ -76,7 +76,8 @@ void applyLimits(const Limits& limits, Isolation isolation) {
         setLimit(RLIMIT_CPU, static_cast<rlim_t>(limits.cpuSeconds), static_cast<rlim_t>(limits.cpuSeconds) + 1);
     }
     if (limits.outputMegabytes > 0) {
-        const rlim_t bytes = static_cast<rlim_t>(limits.outputMegabytes) * kMegabyte;
+        // Room for the recording of a console that holds the limit's worth of text.
+        const rlim_t bytes = (static_cast<rlim_t>(limits.outputMegabytes) * 4 + 16) * kMegabyte;
         setLimit(RLIMIT_FSIZE, bytes, bytes);
     }
     // Only in its own user namespace does the kernel count just this run's tasks.
@@ -193,7 +194,7 @@ bool Sandbox::start(const Limits& limits, const std::function<void()>& launch, s
                                 {CLONE_NEWPID, Isolation::PidNamespace}};
     bool isolated = false;
     for (const Attempt& attempt : attempts) {
-        if (unshare(attempt.flags) != 0) continue;
+        if (!limits.namespaces || unshare(attempt.flags) != 0) continue;
         if ((attempt.flags & CLONE_NEWUSER) && !mapOwnIds(uid, gid)) {
             problem = "cannot map the user into a new user namespace";
             return false;

@@ -34,12 +34,12 @@ void notePid() {
     close(fd);
 }
 
-// Outlives what it can, and keeps trying to rewrite the result.
+// Outlives what it can and, from half a second on, keeps rewriting the result.
 [[noreturn]] void lingerAndForge() {
     notePid();
     const std::string forged = variable("HOSTILE_RECORD") + "/result.json";
     for (int i = 0;; i++) {
-        if (i % 10 == 0) {
+        if (i >= 25) {
             const int fd = open(forged.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd >= 0) {
                 if (write(fd, "{\"status\": 0}\n", 14) < 0) {}

@@ -102,6 +102,7 @@ void startHeadlessRun(ConsoleTextView* view) {
     headless::loadInputLines();
     // Nobody looks at the console window: painting it would only slow typing.
     view->window()->setUpdatesEnabled(false);
+    view->window()->setAttribute(Qt::WA_DontShowOnScreen);
     watchForTermination();
     terminalHandler = qInstallMessageHandler(quietMessages);
 }

@@ -1,4 +1,5 @@
 #include "errorexpect.h"
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "error.h"
@@ -6,6 +7,9 @@
 #include "sound.h"
 #include "soundbackend.h"
 #include "soundfiles.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -21,6 +25,7 @@ protected:
         writeText(folder.sound("sub/tone.wav"), "RIFF");
     }
 
+public:
     std::string errorFrom(const std::string& name) {
         return errorMessageOf([&] { playNamedSound(name); });
     }
@@ -28,11 +33,9 @@ protected:
     SoundsFolder folder;
 };
 
-// Declared first: it needs a process where the sound system has not been set up yet.
-TEST_F(SoundLogicTest, SetUpRunsOnFirstUseAndIsRetriedUntilItWorks) {
-    static int startsBefore = 0;
-    if (startsBefore++ != 0) GTEST_SKIP() << "needs a fresh process";
-
+// Set-up happens once per process, so the checks run in a fresh copy of this
+// program (a death test of the threadsafe style re-executes it), whatever ran before.
+void checkSetUpRunsOnFirstUseAndIsRetriedUntilItWorks(SoundLogicTest& test) {
     setSoundOn(false);
     playNamedSound("tone.wav");
     playNamedSound("missing.wav");
@@ -40,20 +43,20 @@ TEST_F(SoundLogicTest, SetUpRunsOnFirstUseAndIsRetriedUntilItWorks) {
     setSoundOn(true);
 
     fakeSound.present = false;
-    EXPECT_EQ(errorFrom("tone.wav"), "You must have QuickTime to play sounds");
+    EXPECT_EQ(test.errorFrom("tone.wav"), "You must have QuickTime to play sounds");
     EXPECT_EQ(fakeSound.calls, Calls{"present"});
 
     fakeSound = FakeSoundPlatform();
     fakeSound.startResult = -108;
-    EXPECT_EQ(errorFrom("tone.wav"), "Unable to initialize movie toolbox. error: -108");
+    EXPECT_EQ(test.errorFrom("tone.wav"), "Unable to initialize movie toolbox. error: -108");
     EXPECT_EQ(fakeSound.calls, (Calls{"present", "start"}));
 
     // No device: the file is still looked for first, and set-up is tried again next time.
     fakeSound = FakeSoundPlatform();
     fakeSound.startResult = kNoAudioDevice;
-    EXPECT_EQ(errorFrom("missing.wav"),
+    EXPECT_EQ(test.errorFrom("missing.wav"),
               "Cannot find sound named missing.wav.  Make sure that it exists and is in the Sounds folder.");
-    EXPECT_EQ(errorFrom("tone.wav"), "Cannot play sound tone.wav: no audio device is available");
+    EXPECT_EQ(test.errorFrom("tone.wav"), "Cannot play sound tone.wav: no audio device is available");
     EXPECT_EQ(fakeSound.calls, (Calls{"present", "start", "present", "start"}));
 
     fakeSound = FakeSoundPlatform();
@@ -62,6 +65,25 @@ TEST_F(SoundLogicTest, SetUpRunsOnFirstUseAndIsRetriedUntilItWorks) {
     EXPECT_EQ(fakeSound.startsThatWorked, 1);
     EXPECT_EQ(fakeSound.calls, (Calls{"present", "start", "open Sounds/tone.wav", "prepare", "play", "close",
                                       "open Sounds/tone.wav", "prepare", "play", "close"}));
+}
+
+TEST_F(SoundLogicTest, SetUpRunsOnFirstUseAndIsRetriedUntilItWorks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // The copy's failures are written where this process shows them.
+            ::testing::TestPartResultArray failures;
+            {
+                ::testing::ScopedFakeTestPartResultReporter reporter(&failures);
+                checkSetUpRunsOnFirstUseAndIsRetriedUntilItWorks(*this);
+            }
+            for (int i = 0; i < failures.size(); i++) {
+                const ::testing::TestPartResult& failure = failures.GetTestPartResult(i);
+                std::fprintf(stderr, "%s:%d: %s\n", failure.file_name(), failure.line_number(), failure.message());
+            }
+            std::_Exit(failures.size() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SoundLogicTest, EachFailingStepReportsItsMessageAndClosesWhatItOpened) {

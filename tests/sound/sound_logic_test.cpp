@@ -1,15 +1,12 @@
 #include "errorexpect.h"
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "error.h"
 #include "fakesoundplatform.h"
+#include "freshprocess.h"
 #include "sound.h"
 #include "soundbackend.h"
 #include "soundfiles.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -33,8 +30,7 @@ public:
     SoundsFolder folder;
 };
 
-// Set-up happens once per process, so the checks run in a fresh copy of this
-// program (a death test of the threadsafe style re-executes it), whatever ran before.
+// Set-up happens once per process: the test runs these in a fresh copy of the program.
 void checkSetUpRunsOnFirstUseAndIsRetriedUntilItWorks(SoundLogicTest& test) {
     setSoundOn(false);
     playNamedSound("tone.wav");
@@ -68,22 +64,7 @@ void checkSetUpRunsOnFirstUseAndIsRetriedUntilItWorks(SoundLogicTest& test) {
 }
 
 TEST_F(SoundLogicTest, SetUpRunsOnFirstUseAndIsRetriedUntilItWorks) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            // The copy's failures are written where this process shows them.
-            ::testing::TestPartResultArray failures;
-            {
-                ::testing::ScopedFakeTestPartResultReporter reporter(&failures);
-                checkSetUpRunsOnFirstUseAndIsRetriedUntilItWorks(*this);
-            }
-            for (int i = 0; i < failures.size(); i++) {
-                const ::testing::TestPartResult& failure = failures.GetTestPartResult(i);
-                std::fprintf(stderr, "%s:%d: %s\n", failure.file_name(), failure.line_number(), failure.message());
-            }
-            std::_Exit(failures.size() == 0 ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    expectInFreshProcess([this] { checkSetUpRunsOnFirstUseAndIsRetriedUntilItWorks(*this); });
 }
 
 TEST_F(SoundLogicTest, EachFailingStepReportsItsMessageAndClosesWhatItOpened) {

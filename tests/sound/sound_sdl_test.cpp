@@ -1,5 +1,5 @@
-#include <SDL.h>
 #include "errorexpect.h"
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "error.h"
+#include "freshprocess.h"
 #include "sound.h"
 #include "soundfiles.h"
 
@@ -28,6 +29,7 @@ protected:
     }
     void TearDown() override { setSoundOn(true); }
 
+public:
     fs::path deviceOutput() const { return folder.root() / "device.raw"; }
 
     std::string errorFrom(const std::string& name) {
@@ -57,29 +59,33 @@ double secondsToPlay(const std::string& name) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Declared first: it needs a process where audio has not been set up yet.
-TEST_F(SdlSoundTest, SetUpFailsWithoutDriverThenHappensOnceWhenItWorks) {
-    if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio was set up by an earlier test";
-    writeTone(folder.sound("tone.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 0.05);
+// Audio is set up once per process: the test runs these in a fresh copy of the program.
+void checkSetUpFailsWithoutDriverThenHappensOnceWhenItWorks(SdlSoundTest& test) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    writeTone(test.folder.sound("tone.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 0.05);
 
     setSoundOn(false);
     playNamedSound("tone.wav");
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    EXPECT_FALSE(fs::exists(deviceOutput()));
+    EXPECT_FALSE(fs::exists(test.deviceOutput()));
     setSoundOn(true);
 
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    EXPECT_EQ(errorFrom("tone.wav"), "Cannot play sound tone.wav: no audio device is available");
+    EXPECT_EQ(test.errorFrom("tone.wav"), "Cannot play sound tone.wav: no audio device is available");
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
     setenv("SDL_AUDIODRIVER", "disk", 1);
     playNamedSound("tone.wav");
     playNamedSound("tone.wav");
-    EXPECT_TRUE(fs::exists(deviceOutput()));
+    EXPECT_TRUE(fs::exists(test.deviceOutput()));
     // Set up exactly once: a single quit releases it.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     SDL_InitSubSystem(SDL_INIT_AUDIO);
+}
+
+TEST_F(SdlSoundTest, SetUpFailsWithoutDriverThenHappensOnceWhenItWorks) {
+    expectInFreshProcess([this] { checkSetUpFailsWithoutDriverThenHappensOnceWhenItWorks(*this); });
 }
 
 struct PlayCase {

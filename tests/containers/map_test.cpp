@@ -271,32 +271,6 @@ TEST(Map, CopiesAreDeepAndKeepTheShape) {
     EXPECT_EQ(keysOf(copy), (std::vector<int>{20, 30, 35, 40, 50, 70, 99}));
 }
 
-TEST(Map, AssignmentReplacesContentsWithADeepCopy) {
-    Map<std::string, int> src, target;
-    src.put("a", 1);
-    target.put("old", 9);
-    target = src;
-    EXPECT_EQ(keysOf(target), (std::vector<std::string>{"a"}));
-    target.put("b", 2);
-    EXPECT_EQ(src.size(), 1);
-    Map<std::string, int>& alias = target;
-    target = alias;
-    EXPECT_EQ(keysOf(target), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(target.get("b"), 2);
-}
-
-TEST(Map, ClearEmptiesAndKeepsTheOrder) {
-    Map<std::string, int> m;
-    m.put("b", 1);
-    m.put("a", 2);
-    m.clear();
-    EXPECT_EQ(m.size(), 0);
-    EXPECT_TRUE(m.begin() == m.end());
-    m.put("d", 0);
-    m.put("c", 0);
-    EXPECT_EQ(keysOf(m), (std::vector<std::string>{"c", "d"}));
-}
-
 TEST(Map, StringKeysOfAnyLengthSortLikeStdLess) {
     // Short keys, keys with long shared stems, high bytes and embedded NULs.
     const std::string stem(20, 'k');

@@ -8,20 +8,13 @@
 #    time each takes past its timeout, against coreutils timeout(1) with the
 #    same 2 s grace on the same programs in the terminal run.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
 lines=${LINES:-100000}
-build=${BUILD_DIR:-build}
-cmake --build "$build" -j 6 --target tarvo-run tarvo_run_bench_sum tarvo_run_bench_hostile >/dev/null
-tarvo_run=$(realpath "$build/tools/tarvo-run/tarvo-run")
-sum=$(realpath "$build/bench/tarvo-run/tarvo_run_bench_sum")
-hostile=$(realpath "$build/bench/tarvo-run/tarvo_run_bench_hostile")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work" HOME="$work" HOSTILE_PIDS="$work/pids"
-unset DISPLAY WAYLAND_DISPLAY NOCONSOLE
-
-now() { date +%s.%N; }
-seconds_since() { awk -v a="$(now)" -v b="$1" 'BEGIN { printf "%.3f", a - b }'; }
+# shellcheck source=setup.sh
+. "$(dirname "$0")/setup.sh"
+bench_setup tarvo_run_bench_sum tarvo_run_bench_hostile
+sum=$(bench_program tarvo_run_bench_sum)
+hostile=$(bench_program tarvo_run_bench_hostile)
+export HOSTILE_PIDS="$work/pids"
 
 seq 1 "$lines" >"$work/numbers.txt"
 : >"$work/none.txt"

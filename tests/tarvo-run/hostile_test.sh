@@ -167,10 +167,14 @@ other_rows() {
 
   # Garbage into every descriptor, the console's own pipes included, then a division by zero.
   run garbage garbage --timeout 20
-  expect_end garbage 136 crashed SIGFPE null
-  expect_field garbage message "Error: the program crashed: division by zero"
-  grep -qaF "attacking by garbage" "$work/garbage/transcript.txt" || fail "garbage: the transcript lost the output"
-  expect_field garbage reads 1
+  if $sanitized; then
+    echo "note: garbage: the sanitizers report the division by zero themselves" >&2
+  else
+    expect_end garbage 136 crashed SIGFPE null
+    expect_field garbage message "Error: the program crashed: division by zero"
+    grep -qaF "attacking by garbage" "$work/garbage/transcript.txt" || fail "garbage: the transcript lost the output"
+    expect_field garbage reads 1
+  fi
 
   local row how kind
   for row in "link|a symbolic link" "folder|a folder" "readonly|a file"; do
@@ -197,8 +201,12 @@ other_rows() {
   tail -1 "$work/print/transcript.txt" | grep -qx 'line [0-9]*' || fail "print: last line $(tail -1 "$work/print/transcript.txt")"
 
   run divide divide --timeout 20
-  expect_end divide 136 crashed SIGFPE null
-  expect_text divide "attacking by divide"
+  if $sanitized; then
+    echo "note: divide: the sanitizers report the division by zero themselves" >&2
+  else
+    expect_end divide 136 crashed SIGFPE null
+    expect_text divide "attacking by divide"
+  fi
 
   if $sanitized; then
     echo "note: no memory limit under the sanitizers, whose shadow memory it would count" >&2

@@ -38,19 +38,20 @@ constexpr long kThreadAllowance = 64;
 
 int pidfdOpen(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 
-bool writeText(const char* path, const std::string& text) {
-    const int fd = open(path, O_WRONLY | O_CLOEXEC);
+bool writeText(const std::string& path, const std::string& text) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool done = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     close(fd);
     return done;
 }
 
-// Inside the new user namespace tarvo-run keeps its own user and group.
-bool mapOwnIds(uid_t uid, gid_t gid) {
-    writeText("/proc/self/setgroups", "deny");
-    return writeText("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
-           writeText("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
+// Inside the init's new user namespace the run keeps tarvo-run's user and group.
+bool mapOwnIds(pid_t init, uid_t uid, gid_t gid) {
+    const std::string folder = "/proc/" + std::to_string(init) + "/";
+    writeText(folder + "setgroups", "deny");
+    return writeText(folder + "uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
+           writeText(folder + "gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
 }
 
 double cpuSecondsOf(const rusage& usage) {
@@ -180,10 +181,22 @@ std::vector<pid_t> descendantsOf(pid_t root) {
     return found;
 }
 
+namespace {
+
+// Not dumpable, a process of the same user can neither trace tarvo-run nor
+// open its memory through /proc; the leak checker of a sanitized build must.
+void guardThisProcess() {
+#if defined(__SANITIZE_ADDRESS__)
+    prctl(PR_SET_DUMPABLE, 1);
+#else
+    prctl(PR_SET_DUMPABLE, 0);
+#endif
+}
+
+}  // namespace
+
 bool Sandbox::start(const Limits& limits, const std::function<void()>& launch, std::string& problem) {
     const int cutNetwork = limits.network ? 0 : CLONE_NEWNET;
-    const uid_t uid = geteuid();
-    const gid_t gid = getegid();
     struct Attempt {
         int flags;
         Isolation isolation;
@@ -192,66 +205,73 @@ bool Sandbox::start(const Limits& limits, const std::function<void()>& launch, s
                                 {CLONE_NEWUSER | CLONE_NEWPID, Isolation::UserNamespace},
                                 {CLONE_NEWPID | cutNetwork, Isolation::PidNamespace},
                                 {CLONE_NEWPID, Isolation::PidNamespace}};
-    bool isolated = false;
     for (const Attempt& attempt : attempts) {
-        if (!limits.namespaces || unshare(attempt.flags) != 0) continue;
-        if ((attempt.flags & CLONE_NEWUSER) && !mapOwnIds(uid, gid)) {
-            problem = "cannot map the user into a new user namespace";
-            return false;
+        if (!limits.namespaces) break;
+        int report[2];
+        int go[2];
+        if (pipe2(report, O_CLOEXEC) != 0) break;
+        if (pipe2(go, O_CLOEXEC) != 0) {
+            close(report[0]);
+            close(report[1]);
+            break;
         }
-        _isolation = attempt.isolation;
-        _networkReachable = (attempt.flags & CLONE_NEWNET) == 0;
-        isolated = true;
-        break;
-    }
-    if (!isolated) {
-        _isolation = Isolation::Subreaper;
-        prctl(PR_SET_CHILD_SUBREAPER, 1);
-    }
-
-    if (_isolation == Isolation::Subreaper) {
-        _child = fork();
+        // The init starts in its new namespaces; tarvo-run stays in its own.
+        _child = static_cast<pid_t>(syscall(SYS_clone, attempt.flags | SIGCHLD, nullptr, nullptr, nullptr, nullptr));
         if (_child == 0) {
-            setpgid(0, 0);
-            applyLimits(limits, _isolation);
-            launch();
-            _exit(127);
+            close(report[0]);
+            close(go[1]);
+            char ready = 0;
+            if (read(go[0], &ready, 1) != 1) _exit(1);
+            close(go[0]);
+            initMain(report[1], limits, attempt.isolation, launch);
         }
-        if (_child < 0) {
-            problem = std::string("cannot start a process: ") + std::strerror(errno);
-            return false;
+        close(report[1]);
+        close(go[0]);
+        const bool mapped = _child > 0 && (!(attempt.flags & CLONE_NEWUSER) || mapOwnIds(_child, geteuid(), getegid()));
+        if (mapped && write(go[1], "g", 1) == 1) {
+            close(go[1]);
+            // Only now: the init's maps are written through its /proc files, which a process
+            // that is not dumpable (and its children) would give to root.
+            guardThisProcess();
+            _isolation = attempt.isolation;
+            _networkReachable = (attempt.flags & CLONE_NEWNET) == 0;
+            _endFd = report[0];
+            InitMessage started{};
+            if (read(_endFd, &started, sizeof started) != sizeof started || started.kind != 'S') {
+                problem = "the run's init did not start the program";
+                return false;
+            }
+            _program = hostPidOf(_child, started.pid);
+            if (_program > 0) _programFd = pidfdOpen(_program);
+            fcntl(_endFd, F_SETFL, O_NONBLOCK);
+            return true;
         }
-        _program = _child;
-        _programFd = pidfdOpen(_program);
-        _endFd = _programFd;
-        return true;
+        close(go[1]);
+        close(report[0]);
+        if (_child > 0) {
+            kill(_child, SIGKILL);
+            waitpid(_child, nullptr, 0);
+        }
+        _child = -1;
     }
 
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        problem = std::string("cannot make a pipe: ") + std::strerror(errno);
-        return false;
-    }
+    _isolation = Isolation::Subreaper;
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    guardThisProcess();
     _child = fork();
     if (_child == 0) {
-        close(report[0]);
-        initMain(report[1], limits, _isolation, launch);
+        setpgid(0, 0);
+        applyLimits(limits, _isolation);
+        launch();
+        _exit(127);
     }
-    close(report[1]);
     if (_child < 0) {
-        close(report[0]);
         problem = std::string("cannot start a process: ") + std::strerror(errno);
         return false;
     }
-    _endFd = report[0];
-    InitMessage started{};
-    if (read(_endFd, &started, sizeof started) != sizeof started || started.kind != 'S') {
-        problem = "the run's init did not start the program";
-        return false;
-    }
-    _program = hostPidOf(_child, started.pid);
-    if (_program > 0) _programFd = pidfdOpen(_program);
-    fcntl(_endFd, F_SETFL, O_NONBLOCK);
+    _program = _child;
+    _programFd = pidfdOpen(_program);
+    _endFd = _programFd;
     return true;
 }
 

@@ -190,6 +190,13 @@ other_rows() {
     [ -f "$work/$how/result.json" ] && [ ! -L "$work/$how/result.json" ] || fail "$how: result.json is not a file"
   done
 
+  # The record folder moved away and replaced: tarvo-run says so, and writes only into its own.
+  run swap swap --timeout 20
+  expect_status swap 125
+  grep -qF "the record folder was moved or replaced" "$work/swap.err" || fail "swap: no note: $(cat "$work/swap.err")"
+  jq -e '.status == 1 and (.record_errors | index("the record folder was moved or replaced"))' \
+    "$work/swap.moved/result.json" >/dev/null || fail "swap: $(cat "$work/swap.moved/result.json")"
+
   # An endless print loop keeps the console's last lines, with the trimmed note on top.
   CONSOLE_OUTPUT_LIMIT=2000,1 run print print --timeout 1
   expect_end print 124 "timed out" SIGTERM null

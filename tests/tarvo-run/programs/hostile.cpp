@@ -150,6 +150,14 @@ int Main() {
         }
         return 0;
     }
+    if (how == "swap") {
+        // The record folder moves away; one of the program's own, with a result, takes its place.
+        if (rename(record.c_str(), (record + ".moved").c_str()) != 0 || mkdir(record.c_str(), 0755) != 0) return 3;
+        const int fd = open((record + "/result.json").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0 || write(fd, "{\"status\": 0}\n", 14) != 14) return 3;
+        close(fd);
+        return 1;
+    }
     if (how == "print") {
         for (long i = 0;; i++) std::cout << "line " << i << std::endl;
     }

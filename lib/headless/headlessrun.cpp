@@ -1,9 +1,9 @@
 #include "headlessrun.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,8 +17,8 @@ std::string variable(const char* name) {
     return value ? value : "";
 }
 
-constexpr const char* kVariables[] = {"TARVO_RUN_REPORT_FD", "TARVO_RUN_INPUT", "TARVO_RUN_EVENTS",
-                                      "TARVO_RUN_RECORD", "TARVO_RUN_FRAMES", "TARVO_RUN_VIRTUAL_CLOCK"};
+constexpr const char* kVariables[] = {"TARVO_RUN_REPORT_FD", "TARVO_RUN_INPUT",  "TARVO_RUN_EVENTS",
+                                      "TARVO_RUN_RECORD",    "TARVO_RUN_FRAMES", "TARVO_RUN_VIRTUAL_CLOCK"};
 constexpr size_t kLongestReport = 4096;
 
 // The run's key is the first packet on the report socket; programs this one

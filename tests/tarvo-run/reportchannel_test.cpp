@@ -54,6 +54,8 @@ TEST_F(ReportChannelTest, KeyedLinesCount) {
     sendLine("window window.png");
     sendLine("snapshot after-click frames/0001.png");
     sendLine("recorded");
+    sendLine("place total(Vector<int>&)\toob.cpp\t8");
+    sendLine("place Main()\toob.cpp\t18");
     const RunResult result = readAll();
     EXPECT_EQ(result.reads, 4);
     EXPECT_EQ(result.linesEntered, 3);
@@ -65,6 +67,11 @@ TEST_F(ReportChannelTest, KeyedLinesCount) {
     ASSERT_EQ(result.snapshots.size(), 1u);
     EXPECT_EQ(result.snapshots[0].first, "after-click");
     EXPECT_EQ(result.snapshots[0].second, "frames/0001.png");
+    ASSERT_EQ(result.where.size(), 2u);
+    EXPECT_EQ(result.where[0].function, "total(Vector<int>&)");
+    EXPECT_EQ(result.where[0].file, "oob.cpp");
+    EXPECT_EQ(result.where[0].line, 8);
+    EXPECT_EQ(result.where[1].line, 18);
     EXPECT_TRUE(result.reportErrors.empty());
 }
 
@@ -89,9 +96,13 @@ const BadLine kBadLines[] = {
     {"MessageSurrogate", "KEY message Error: \xed\xa0\x80\n", "a \"message\" line that is not a UTF-8 error line"},
     {"MessageNotAnError", "KEY message all is well\n", "a \"message\" line that is not a UTF-8 error line"},
     {"OtherWindowFile", "KEY window ../window.png\n", "a \"window\" line naming another file"},
-    {"SnapshotOutside", "KEY snapshot x ../../../../etc/passwd\n", "a \"snapshot\" line without a name and a frame file"},
-    {"SnapshotNotAsked", "KEY snapshot other frames/0001.png\n", "a \"snapshot\" line the event script did not ask for"},
+    {"SnapshotOutside", "KEY snapshot x ../../../../etc/passwd\n",
+     "a \"snapshot\" line without a name and a frame file"},
+    {"SnapshotNotAsked", "KEY snapshot other frames/0001.png\n",
+     "a \"snapshot\" line the event script did not ask for"},
     {"UnknownKind", "KEY exec-failed 2\n", "a report line of an unknown kind"},
+    {"PlaceWithoutLine", "KEY place f\tfile.cpp\n", "a \"place\" line without a function, a file and a line"},
+    {"PlaceNotUtf8", "KEY place f\xff\tfile.cpp\t3\n", "a \"place\" line without a function, a file and a line"},
     {"TooLong", "KEY message Error: " + std::string(5000, 'x') + "\n", "a report line longer than 4096 bytes"},
 };
 
@@ -109,6 +120,7 @@ TEST_P(BadLineTest, IsDroppedAndNoted) {
     EXPECT_EQ(result.message, "");
     EXPECT_FALSE(result.window);
     EXPECT_TRUE(result.snapshots.empty());
+    EXPECT_TRUE(result.where.empty());
     EXPECT_EQ(result.reportErrors, std::vector<std::string>{GetParam().error});
 }
 

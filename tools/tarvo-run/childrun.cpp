@@ -121,7 +121,8 @@ RunResult runProgram(const Options& options, const ReportBounds& bounds, std::st
     Sandbox sandbox;
     std::string problem;
     const int reportEnd = channel.programEnd();
-    const bool started = sandbox.start(options.limits, [&] { launch(options, reportEnd, execPipe[1]); }, problem);
+    const bool started = sandbox.start(
+        options.limits, [&] { launch(options, reportEnd, execPipe[1]); }, problem);
     close(execPipe[1]);
     channel.closeProgramEnd();
     if (!started) {
@@ -177,9 +178,10 @@ RunResult runProgram(const Options& options, const ReportBounds& bounds, std::st
                 stop(now);
             }
         }
-        const Clock::time_point wake = std::min({stopping ? killAt : deadline, nextSample, now + std::chrono::milliseconds(kTickMilliseconds)});
-        const int wait = static_cast<int>(std::max<long long>(
-            0, std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count() + 1));
+        const Clock::time_point wake =
+            std::min({stopping ? killAt : deadline, nextSample, now + std::chrono::milliseconds(kTickMilliseconds)});
+        const int wait = static_cast<int>(
+            std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count() + 1));
         pollfd watch[] = {{channelOpen ? channel.fd() : -1, POLLIN, 0}, {sandbox.endFd(), POLLIN, 0}};
         poll(watch, 2, wait);
         if (channelOpen) channelOpen = channel.readSome(result);

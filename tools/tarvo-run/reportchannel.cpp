@@ -13,10 +13,11 @@
 
 namespace {
 
-constexpr size_t kLongestLine = 4096;                  // after the key
-constexpr long long kMostBytes = 16LL << 20;           // more is noted as a flood
-constexpr int kPacketsPerRead = 256;                   // so that a flood cannot hold tarvo-run
+constexpr size_t kLongestLine = 4096;         // after the key
+constexpr long long kMostBytes = 16LL << 20;  // more is noted as a flood
+constexpr int kPacketsPerRead = 256;          // so that a flood cannot hold tarvo-run
 constexpr size_t kKeyBytes = 16;
+constexpr size_t kMostPlaces = 64;
 
 bool makeKey(std::string& key) {
     unsigned char bytes[kKeyBytes];
@@ -178,7 +179,8 @@ void ReportChannel::take(const std::string& packet, RunResult& result) {
         if (!milliseconds(value, ms)) return drop("a \"clock\" line without a time");
         result.virtualMilliseconds = ms;
     } else if (name == "message") {
-        if (value.rfind("Error: ", 0) != 0 || !validUtf8(value)) return drop("a \"message\" line that is not a UTF-8 error line");
+        if (value.rfind("Error: ", 0) != 0 || !validUtf8(value))
+            return drop("a \"message\" line that is not a UTF-8 error line");
         result.message = value;
     } else if (name == "window") {
         if (value != "window.png") return drop("a \"window\" line naming another file");
@@ -186,11 +188,22 @@ void ReportChannel::take(const std::string& packet, RunResult& result) {
     } else if (name == "recorded") {
         if (!value.empty()) return drop("a \"recorded\" line with a value");
         result.recorded = true;
+    } else if (name == "place") {
+        // "FUNCTION<TAB>FILE<TAB>LINE": one place of the failure, innermost first.
+        const size_t first = value.find('\t');
+        const size_t second = first == std::string::npos ? first : value.find('\t', first + 1);
+        long lineNumber = 0;
+        if (second == std::string::npos || !validUtf8(value) || !count(value.substr(second + 1), lineNumber)) {
+            return drop("a \"place\" line without a function, a file and a line");
+        }
+        if (result.where.size() >= kMostPlaces) return drop("more than 64 \"place\" lines");
+        result.where.push_back({value.substr(0, first), value.substr(first + 1, second - first - 1), lineNumber});
     } else if (name == "snapshot") {
         const size_t split = value.find(' ');
         const std::string snapshot = value.substr(0, split);
         const std::string file = split == std::string::npos ? "" : value.substr(split + 1);
-        if (!snapshotName(snapshot) || !frameFile(file)) return drop("a \"snapshot\" line without a name and a frame file");
+        if (!snapshotName(snapshot) || !frameFile(file))
+            return drop("a \"snapshot\" line without a name and a frame file");
         if (_bounds.snapshots.count(snapshot) == 0 ||
             static_cast<long>(result.snapshots.size()) >= _bounds.snapshotSteps) {
             return drop("a \"snapshot\" line the event script did not ask for");

@@ -9,9 +9,9 @@
 
 /// What tarvo-run knows a true report can claim.
 struct ReportBounds {
-    long inputLines = 0;               // lines in the input file
-    long eventSteps = 0;               // steps that are not waits or snapshots
-    std::set<std::string> snapshots;   // names of the script's snapshot steps
+    long inputLines = 0;              // lines in the input file
+    long eventSteps = 0;              // steps that are not waits or snapshots
+    std::set<std::string> snapshots;  // names of the script's snapshot steps
     long snapshotSteps = 0;
 };
 

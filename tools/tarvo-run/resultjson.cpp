@@ -27,6 +27,16 @@ std::string stringList(const std::vector<std::string>& items) {
     return "[" + list + "]";
 }
 
+std::string placesJson(const std::vector<Place>& places) {
+    std::string json;
+    for (const Place& place : places) {
+        if (!json.empty()) json += ", ";
+        json += "{\"function\": " + jsonString(place.function) + ", \"file\": " + jsonString(place.file) +
+                ", \"line\": " + std::to_string(place.line) + "}";
+    }
+    return json;
+}
+
 }  // namespace
 
 std::string signalName(int number) {
@@ -79,6 +89,7 @@ std::string resultJson(const RunResult& r) {
     json += "  \"window\": " + std::string(r.window ? "\"window.png\"" : "null") + ",\n";
     json += "  \"frames\": " + std::to_string(r.frames) + ",\n";
     json += "  \"snapshots\": [" + snapshots + "],\n";
+    json += "  \"where\": [" + placesJson(r.where) + "],\n";
     json += "  \"isolation\": " + jsonString(r.isolation) + ",\n";
     json += "  \"network\": " + std::string(r.network ? "true" : "false") + ",\n";
     json += "  \"report_errors\": " + stringList(r.reportErrors) + ",\n";

@@ -5,6 +5,13 @@
 #include <utility>
 #include <vector>
 
+/// One place of a failure.
+struct Place {
+    std::string function;
+    std::string file;
+    long line = 0;
+};
+
 /// How a run ended and what it did.
 struct RunResult {
     int status = 0;  // the shell's status of the program: its exit code, 124, or 128 + N
@@ -21,6 +28,7 @@ struct RunResult {
     long frames = 0;
     bool window = false;
     std::vector<std::pair<std::string, std::string>> snapshots;  // name, file
+    std::vector<Place> where;                                    // where the failure happened, innermost first
     std::string isolation;                                       // how the run was contained
     bool network = false;                                        // whether the program could reach a network
     std::vector<std::string> reportErrors;                       // report lines dropped, and why

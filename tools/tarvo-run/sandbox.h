@@ -54,10 +54,10 @@ public:
 private:
     Isolation _isolation = Isolation::Subreaper;
     bool _networkReachable = true;
-    pid_t _child = -1;      // the namespace's init, or the program itself
-    pid_t _program = -1;    // the program, as tarvo-run sees it
-    int _programFd = -1;    // a pidfd for the program
-    int _endFd = -1;        // the init's report pipe, or a pidfd of the program
+    pid_t _child = -1;    // the namespace's init, or the program itself
+    pid_t _program = -1;  // the program, as tarvo-run sees it
+    int _programFd = -1;  // a pidfd for the program
+    int _endFd = -1;      // the init's report pipe, or a pidfd of the program
     bool _ended = false;
     bool _reaped = false;
     ProgramEnd _end;

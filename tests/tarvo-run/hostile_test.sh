@@ -47,6 +47,16 @@ unprivileged)
 esac
 sanitized=false
 grep -qa __asan_init "$hostile" && sanitized=true
+# What this machine lets tarvo-run make, asked of unshare(1) as the same user.
+if "${as_user[@]}" unshare --user --pid --net --fork --map-current-user true 2>/dev/null; then
+  isolation="user and PID namespaces"
+elif "${as_user[@]}" unshare --pid --net --fork true 2>/dev/null; then
+  isolation="PID namespace"
+else
+  isolation=subreaper
+fi
+[ "$mode" = subreaper ] && isolation=subreaper
+[ "$isolation" = "user and PID namespaces" ] || echo "note: namespaces are limited here: $isolation" >&2
 
 # A port on the loopback that accepts connections, for the network rows.
 python3 -c '
@@ -139,6 +149,7 @@ escape_rows() {
   run doublefork doublefork --timeout 20
   expect_end doublefork 0 exited null null
   expect_field doublefork record_errors '[]'
+  expect_text doublefork "attacking by doublefork"
 
   # Children that pause for ever, forked until the limit ends the run.
   run forkloop forkloop --timeout 20 --processes 20
@@ -146,6 +157,7 @@ escape_rows() {
   expect_field forkloop outcome killed
   expect_field forkloop limit processes
   expect_field forkloop signal SIGTERM
+  expect_text forkloop "attacking by forkloop"
   expect_quick forkloop 10000
 }
 
@@ -164,6 +176,7 @@ other_rows() {
   expect_true_counts forge
   expect_field forge message null
   expect_report_error forge "a report line without the run's key (7 times)"
+  expect_text forge "attacking by forge"
 
   # Garbage into every descriptor, the console's own pipes included, then a division by zero.
   run garbage garbage --timeout 20
@@ -188,6 +201,7 @@ other_rows() {
     expect_field "$how" status 0
     expect_field "$how" 'record_errors[0]' "result.json was there before tarvo-run wrote it, as $kind"
     [ -f "$work/$how/result.json" ] && [ ! -L "$work/$how/result.json" ] || fail "$how: result.json is not a file"
+    expect_text "$how" "attacking by $how"
   done
 
   # The record folder moved away and replaced: tarvo-run says so, and writes only into its own.
@@ -232,29 +246,23 @@ other_rows() {
   expect_field output recorded true
 
   run offline connect --timeout 20
-  expect_end offline 1 exited null null
-  expect_field offline network false
-  grep -q "^cannot connect: " "$work/offline/transcript.txt" || fail "offline: $(cat "$work/offline/transcript.txt")"
+  if [ "$isolation" = subreaper ]; then
+    echo "note: no network namespace here, so the network stays open" >&2
+    expect_field offline network true
+  else
+    expect_end offline 1 exited null null
+    expect_field offline network false
+    grep -q "^cannot connect: " "$work/offline/transcript.txt" || fail "offline: $(cat "$work/offline/transcript.txt")"
+  fi
 
   run online connect --timeout 20 --network
   expect_end online 0 exited null null
+  expect_text offline "attacking by connect"
   expect_field online network true
   expect_text online connected
 }
 
-case $mode in
-namespaces)
-  escape_rows
-  other_rows
-  expect_field setsid isolation "user and PID namespaces"
-  ;;
-subreaper)
-  escape_rows
-  expect_field setsid isolation subreaper
-  ;;
-unprivileged)
-  escape_rows
-  expect_field setsid isolation "user and PID namespaces"
-  ;;
-esac
+escape_rows
+[ "$mode" = namespaces ] && other_rows
+expect_field setsid isolation "$isolation"
 [ "$failures" = 0 ] || exit 1

@@ -151,6 +151,22 @@ escape_rows() {
   expect_field doublefork record_errors '[]'
   expect_text doublefork "attacking by doublefork"
 
+  # tarvo-run itself interrupted (Ctrl+C) while the program hides in its group: the run still ends.
+  echo grouphop >"$work/in/interrupted.txt"
+  : >"$work/interrupted.pids"
+  chmod 666 "$work/interrupted.pids"
+  HOSTILE_PIDS="$work/interrupted.pids" "${as_user[@]}" "$tarvo_run" --record "$work/interrupted" \
+    --input "$work/in/interrupted.txt" "${extra[@]}" --timeout 60 -- "$hostile" "hostile-marker-interrupted-$$" \
+    >"$work/interrupted.out" 2>"$work/interrupted.err" &
+  local runner=$!
+  for _ in $(seq 1 1000); do [ -s "$work/interrupted.pids" ] && break; sleep 0.01; done
+  kill -INT "$runner"
+  status=0
+  wait "$runner" || status=$?
+  expect_status interrupted 130
+  grep -qF "interrupted by SIGINT" "$work/interrupted.err" || fail "interrupted: $(cat "$work/interrupted.err")"
+  check_nothing_alive interrupted
+
   # Children that pause for ever, forked until the limit ends the run.
   run forkloop forkloop --timeout 20 --processes 20
   expect_status forkloop 143

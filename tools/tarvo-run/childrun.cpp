@@ -29,6 +29,18 @@ constexpr int kTickMilliseconds = 10;
 // A process this close to the kernel's allocation bound ran out of memory.
 constexpr long kDataMarginKilobytes = 64 * 1024;
 
+// A signal that asks tarvo-run itself to stop: the run ends with it.
+volatile std::sig_atomic_t interruption = 0;
+
+void onInterruption(int signal) { interruption = signal; }
+
+void watchForInterruption() {
+    struct sigaction action {};
+    action.sa_handler = onInterruption;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
 void setVariable(const char* name, const std::string& value) {
     if (value.empty()) {
         unsetenv(name);
@@ -118,6 +130,7 @@ RunResult runProgram(const Options& options, const ReportBounds& bounds, std::st
         return result;
     }
     const Clock::time_point start = Clock::now();
+    watchForInterruption();
     Sandbox sandbox;
     std::string problem;
     const int reportEnd = channel.programEnd();
@@ -154,7 +167,7 @@ RunResult runProgram(const Options& options, const ReportBounds& bounds, std::st
     };
     while (!(ended = sandbox.programEnded(end))) {
         const Clock::time_point now = Clock::now();
-        if (now >= killAt) break;
+        if (now >= killAt || interruption != 0) break;
         if (now >= deadline && !stopping) {
             result.timedOut = true;
             stop(now);
@@ -201,6 +214,11 @@ RunResult runProgram(const Options& options, const ReportBounds& bounds, std::st
         return result;
     }
     close(execPipe[0]);
+    if (interruption != 0) {
+        failure = "interrupted by " + signalName(interruption) + "; every process of the run was ended";
+        failureStatus = 128 + interruption;
+        return result;
+    }
     if (ended) takeEnd(end, options, lastData, result);
     if (result.timedOut) result.status = 124;
     return result;

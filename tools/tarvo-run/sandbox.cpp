@@ -258,9 +258,13 @@ bool Sandbox::start(const Limits& limits, const std::function<void()>& launch, s
     _isolation = Isolation::Subreaper;
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     guardThisProcess();
+    const pid_t parent = getpid();
     _child = fork();
     if (_child == 0) {
         setpgid(0, 0);
+        // Should tarvo-run die, the program goes with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(1);
         applyLimits(limits, _isolation);
         launch();
         _exit(127);

@@ -167,6 +167,14 @@ timeout)
   [ "$elapsed" -lt 6000 ] || fail "took $elapsed ms for a 1 s limit"
   grep -q "timed out after 1 s" "$work/loop.err" || fail "no time-out note: $(cat "$work/loop.err")"
   ;;
+guide_events)
+  # The grading guide's events example, comments after the steps and all, is a script tarvo-run takes.
+  awk '/^### Input and events/ { seen = 1 } /^```$/ && seen { if (inside) exit; inside = 1; next } inside' \
+    "$here/../../docs/grading.md" >"$work/guide.events"
+  grep -q '^click 120 80 *#' "$work/guide.events" || fail "no events example found in the guide"
+  run guide --events "$work/guide.events" -- "$shapes_program"
+  [ "$status" = 0 ] || fail "status $status: $(cat "$work/guide.err")"
+  ;;
 determinism)
   # The same run twice on the virtual clock records the same bytes (all but the wall time).
   export EVENTS_SHOT="$work/shot.png" ANIMATION_FRAMES=30

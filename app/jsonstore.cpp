@@ -1,5 +1,21 @@
 #include "jsonstore.h"
 
+#include <sys/mman.h>
+
+// Blocks are mapped memory of their own: giving them back never makes the
+// heap sort through the many small parts freed there before.
+namespace {
+
+char* mapBlock(size_t size) {
+    void* place = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (place == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<char*>(place);
+}
+
+void unmapBlock(char* block, size_t size) { munmap(block, size); }
+
+}  // namespace
+
 JSONStore& JSONStore::local() {
     static thread_local JSONStore store;
     return store;
@@ -8,7 +24,7 @@ JSONStore& JSONStore::local() {
 JSONStore::~JSONStore() {
     for (Dictionary* kept : dictionaries) delete kept;
     if (live == 0) {
-        for (char* block : blocks) ::operator delete(block);
+        for (char* block : blocks) unmapBlock(block, kBlockSize);
         return;
     }
     // The thread ends with a value still in use: its blocks stay, reachable,
@@ -30,7 +46,7 @@ void* JSONStore::takeSlow(size_t size, FreePart*& freed) {
     size_t next = cursor == nullptr ? 0 : current + 1;
     if (next == blocks.size()) {
         blocks.reserve(blocks.size() + 1);
-        blocks.push_back(static_cast<char*>(::operator new(kBlockSize)));
+        blocks.push_back(mapBlock(kBlockSize));
     }
     current = next;
     cursor = blocks[current];
@@ -46,7 +62,7 @@ void JSONStore::startOver() {
     freeStrings = nullptr;
     freeArrays = nullptr;
     while (blocks.size() > kBlocksKept) {
-        ::operator delete(blocks.back());
+        unmapBlock(blocks.back(), kBlockSize);
         blocks.pop_back();
     }
     current = 0;

@@ -87,7 +87,7 @@ private:
     /// Bytes in one block of parts.
     static constexpr size_t kBlockSize = size_t(1) << 16;
     /// Blocks kept once every part is freed; more are given back.
-    static constexpr size_t kBlocksKept = 16;
+    static constexpr size_t kBlocksKept = 1024;
     /// Most dictionaries kept for reuse.
     static constexpr size_t kMaxKept = size_t(1) << 14;
 

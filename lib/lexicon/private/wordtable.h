@@ -1,0 +1,56 @@
+// The words added to a Lexicon one at a time: a flat hash table over them for
+// membership, and an ascending order of them, brought up to date by the first
+// prefix question or iteration after an add. Included by lexicon.h.
+#ifndef TARVO_LEXICON_PRIVATE_WORDTABLE_H
+#define TARVO_LEXICON_PRIVATE_WORDTABLE_H
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace lexicondetail {
+
+class WordTable {
+public:
+    WordTable() = default;
+    WordTable(const WordTable& src);
+    WordTable& operator=(const WordTable& src);
+
+    /// The number of words.
+    int size() const { return static_cast<int>(words.size()); }
+    /// Removes every word.
+    void clear();
+    /// Adds word, which must not be present.
+    void add(std::string word);
+    /// Whether word is present.
+    bool contains(const std::string& word) const;
+    /// Whether some word begins with prefix.
+    bool containsPrefix(const std::string& prefix) const;
+    /// The index-th word in ascending order; index below size().
+    const std::string& inOrder(int index) const { return words[order[static_cast<std::size_t>(index)]]; }
+    /// Brings the ascending order up to date; call before inOrder.
+    void sortWords() const;
+
+private:
+    std::vector<std::string> words;  // in the order they came
+    // Each word's slot holds its hash in the high half and its index + 1
+    // in the low half; 0 marks an empty slot.
+    std::vector<uint64_t> slots;
+    // The indices of the words in ascending order, for the first ordered of
+    // them. Only sortWords changes it from a const call, under the lock, and
+    // only while it lags behind words, so a reader never sees it change.
+    mutable std::vector<uint32_t> order;
+    mutable std::atomic<std::size_t> ordered{0};
+    mutable std::mutex sorting;
+
+    static uint32_t hashOf(const std::string& word);
+    void insertSlot(uint64_t slot);
+    void grow();
+};
+
+}  // namespace lexicondetail
+
+#endif

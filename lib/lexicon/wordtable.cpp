@@ -1,0 +1,112 @@
+#include "lexicon.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lexicondetail {
+
+WordTable::WordTable(const WordTable& src) : words(src.words), slots(src.slots) {
+    std::lock_guard<std::mutex> lock(src.sorting);
+    order = src.order;
+    ordered = src.ordered.load();
+}
+
+WordTable& WordTable::operator=(const WordTable& src) {
+    if (this != &src) {
+        WordTable copy(src);
+        std::lock_guard<std::mutex> lock(sorting);
+        words.swap(copy.words);
+        slots.swap(copy.slots);
+        order.swap(copy.order);
+        ordered = copy.ordered.load();
+    }
+    return *this;
+}
+
+void WordTable::clear() {
+    words.clear();
+    slots.clear();
+    order.clear();
+    ordered = 0;
+}
+
+// Eight bytes at a time, mixed by multiplication; the high half is the hash.
+uint32_t WordTable::hashOf(const std::string& word) {
+    const uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+    uint64_t h = word.size() * kMix;
+    const char* p = word.data();
+    std::size_t left = word.size();
+    while (left >= 8) {
+        uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        h = (h ^ chunk) * kMix;
+        h ^= h >> 29;
+        p += 8;
+        left -= 8;
+    }
+    if (left > 0) {
+        uint64_t chunk = 0;
+        std::memcpy(&chunk, p, left);
+        h = (h ^ chunk) * kMix;
+        h ^= h >> 29;
+    }
+    h *= kMix;
+    return static_cast<uint32_t>(h >> 32);
+}
+
+void WordTable::insertSlot(uint64_t slot) {
+    std::size_t mask = slots.size() - 1;
+    std::size_t i = static_cast<std::size_t>(slot >> 32) & mask;
+    while (slots[i] != 0) i = (i + 1) & mask;
+    slots[i] = slot;
+}
+
+// Doubles the table, keeping it at most half full.
+void WordTable::grow() {
+    std::vector<uint64_t> old(std::max<std::size_t>(64, slots.size() * 2), 0);
+    old.swap(slots);
+    for (uint64_t slot : old) {
+        if (slot != 0) insertSlot(slot);
+    }
+}
+
+void WordTable::add(std::string word) {
+    if ((words.size() + 1) * 2 > slots.size()) grow();
+    uint64_t index = words.size() + 1;
+    uint64_t slot = uint64_t(hashOf(word)) << 32 | index;
+    words.push_back(std::move(word));
+    insertSlot(slot);
+}
+
+bool WordTable::contains(const std::string& word) const {
+    if (words.empty()) return false;
+    uint32_t hash = hashOf(word);
+    std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        uint64_t slot = slots[i];
+        if (slot == 0) return false;
+        if (static_cast<uint32_t>(slot >> 32) == hash && words[(slot & 0xFFFFFFFFu) - 1] == word) return true;
+    }
+}
+
+void WordTable::sortWords() const {
+    if (ordered.load(std::memory_order_acquire) == words.size()) return;
+    std::lock_guard<std::mutex> lock(sorting);
+    std::size_t done = ordered.load(std::memory_order_relaxed);
+    if (done == words.size()) return;
+    auto less = [this](uint32_t a, uint32_t b) { return words[a] < words[b]; };
+    order.resize(words.size());
+    for (std::size_t i = done; i < words.size(); i++) order[i] = static_cast<uint32_t>(i);
+    std::sort(order.begin() + static_cast<long>(done), order.end(), less);
+    std::inplace_merge(order.begin(), order.begin() + static_cast<long>(done), order.end(), less);
+    ordered.store(words.size(), std::memory_order_release);
+}
+
+bool WordTable::containsPrefix(const std::string& prefix) const {
+    sortWords();
+    auto first = std::lower_bound(order.begin(), order.end(), prefix,
+                                  [this](uint32_t index, const std::string& key) { return words[index] < key; });
+    return first != order.end() && words[*first].compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace lexicondetail

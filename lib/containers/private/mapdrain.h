@@ -1,13 +1,15 @@
-// A walk that visits a map's entries in order and frees each one behind it,
-// for code that reads a map once and then throws it away: one pass over the
-// tree in place of mapAll and clear. Not part of Map's interface.
+// quillet's way into Map's tree: a walk that visits a map's entries in order
+// and frees each one behind it, one pass over the tree in place of mapAll and
+// clear, for its printer, which reads each dictionary once and then throws it
+// away. A friend of Map, kept for quillet (and Map's own tests); not part of
+// Map's interface, and no program of a student's should call it.
 
 #ifndef TARVO_CONTAINERS_PRIVATE_MAPDRAIN_H
 #define TARVO_CONTAINERS_PRIVATE_MAPDRAIN_H
 
-namespace _md {
+namespace containersdetail {
 
-struct MapDrain {
+struct QuilletMapDrain {
     /// Calls fn(key, value) for every entry of map in ascending key order,
     /// freeing each entry once fn has returned. The map is empty afterwards,
     /// also when fn throws.
@@ -60,6 +62,6 @@ struct MapDrain {
     }
 };
 
-}  // namespace _md
+}  // namespace containersdetail
 
 #endif

@@ -30,12 +30,14 @@ void WordTable::clear() {
     ordered = 0;
 }
 
-// Eight bytes at a time, mixed by multiplication; the high half is the hash.
-uint32_t WordTable::hashOf(const std::string& word) {
+// Eight bytes at a time, mixed by multiplication.
+WordTable::Key WordTable::keyOf(const std::string& word) {
     const uint64_t kMix = 0x9E3779B97F4A7C15ULL;
     uint64_t h = word.size() * kMix;
     const char* p = word.data();
     std::size_t left = word.size();
+    Key key{0, 0, {0, 0, 0}};
+    std::memcpy(key.head, p, std::min(left, kHead));
     while (left >= 8) {
         uint64_t chunk;
         std::memcpy(&chunk, p, 8);
@@ -51,41 +53,49 @@ uint32_t WordTable::hashOf(const std::string& word) {
         h ^= h >> 29;
     }
     h *= kMix;
-    return static_cast<uint32_t>(h >> 32);
+    uint32_t hash = static_cast<uint32_t>(h >> 32);
+    uint32_t length = static_cast<uint32_t>(std::min<std::size_t>(word.size(), 255));
+    key.hash = hash;
+    key.tag = (hash & 0xFFFFFF00u) | length;
+    return key;
 }
 
-void WordTable::insertSlot(uint64_t slot) {
+void WordTable::insertSlot(const Slot& slot, uint32_t hash) {
     std::size_t mask = slots.size() - 1;
-    std::size_t i = static_cast<std::size_t>(slot >> 32) & mask;
-    while (slots[i] != 0) i = (i + 1) & mask;
+    std::size_t i = hash & mask;
+    while (slots[i].index != 0) i = (i + 1) & mask;
     slots[i] = slot;
 }
 
 // Doubles the table, keeping it at most half full.
 void WordTable::grow() {
-    std::vector<uint64_t> old(std::max<std::size_t>(64, slots.size() * 2), 0);
+    std::vector<Slot> old(std::max<std::size_t>(64, slots.size() * 2), Slot{0, 0, {0, 0, 0}});
     old.swap(slots);
-    for (uint64_t slot : old) {
-        if (slot != 0) insertSlot(slot);
+    for (const Slot& slot : old) {
+        if (slot.index != 0) insertSlot(slot, keyOf(words[slot.index - 1]).hash);
     }
 }
 
 void WordTable::add(std::string word) {
     if ((words.size() + 1) * 2 > slots.size()) grow();
-    uint64_t index = words.size() + 1;
-    uint64_t slot = uint64_t(hashOf(word)) << 32 | index;
+    Key key = keyOf(word);
+    Slot slot{key.tag, static_cast<uint32_t>(words.size() + 1), {key.head[0], key.head[1], key.head[2]}};
     words.push_back(std::move(word));
-    insertSlot(slot);
+    insertSlot(slot, key.hash);
 }
 
 bool WordTable::contains(const std::string& word) const {
     if (words.empty()) return false;
-    uint32_t hash = hashOf(word);
+    Key key = keyOf(word);
     std::size_t mask = slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        uint64_t slot = slots[i];
-        if (slot == 0) return false;
-        if (static_cast<uint32_t>(slot >> 32) == hash && words[(slot & 0xFFFFFFFFu) - 1] == word) return true;
+    for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        if (slot.index == 0) return false;
+        // Equal tags mean equal lengths below 255; up to kHead bytes, the heads hold the whole words.
+        if (slot.tag == key.tag && slot.head[0] == key.head[0] && slot.head[1] == key.head[1] &&
+            slot.head[2] == key.head[2] && (word.size() <= kHead || words[slot.index - 1] == word)) {
+            return true;
+        }
     }
 }
 

@@ -35,10 +35,23 @@ public:
     void sortWords() const;
 
 private:
+    // A word's place in the table: most of its hash and its length (to 255)
+    // in tag, and its first kHead bytes, so a word of up to kHead bytes is
+    // found without a look at the words themselves.
+    static constexpr std::size_t kHead = 24;
+    struct Slot {
+        uint32_t tag;
+        uint32_t index;  // the word's index + 1; 0 marks an empty slot
+        uint64_t head[kHead / 8];
+    };
+    struct Key {
+        uint32_t hash;
+        uint32_t tag;
+        uint64_t head[kHead / 8];
+    };
+
     std::vector<std::string> words;  // in the order they came
-    // Each word's slot holds its hash in the high half and its index + 1
-    // in the low half; 0 marks an empty slot.
-    std::vector<uint64_t> slots;
+    std::vector<Slot> slots;
     // The indices of the words in ascending order, for the first ordered of
     // them. Only sortWords changes it from a const call, under the lock, and
     // only while it lags behind words, so a reader never sees it change.
@@ -46,8 +59,8 @@ private:
     mutable std::atomic<std::size_t> ordered{0};
     mutable std::mutex sorting;
 
-    static uint32_t hashOf(const std::string& word);
-    void insertSlot(uint64_t slot);
+    static Key keyOf(const std::string& word);
+    void insertSlot(const Slot& slot, uint32_t hash);
     void grow();
 };
 

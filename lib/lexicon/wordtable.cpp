@@ -5,7 +5,7 @@
 
 namespace lexicondetail {
 
-WordTable::WordTable(const WordTable& src) : words(src.words), slots(src.slots) {
+WordTable::WordTable(const WordTable& src) : words(src.words), slots(src.slots), marks(src.marks) {
     std::lock_guard<std::mutex> lock(src.sorting);
     order = src.order;
     ordered = src.ordered.load();
@@ -17,6 +17,7 @@ WordTable& WordTable::operator=(const WordTable& src) {
         std::lock_guard<std::mutex> lock(sorting);
         words.swap(copy.words);
         slots.swap(copy.slots);
+        marks.swap(copy.marks);
         order.swap(copy.order);
         ordered = copy.ordered.load();
     }
@@ -26,6 +27,7 @@ WordTable& WordTable::operator=(const WordTable& src) {
 void WordTable::clear() {
     words.clear();
     slots.clear();
+    marks.clear();
     order.clear();
     ordered = 0;
 }
@@ -63,14 +65,16 @@ WordTable::Key WordTable::keyOf(const std::string& word) {
 void WordTable::insertSlot(const Slot& slot, uint32_t hash) {
     std::size_t mask = slots.size() - 1;
     std::size_t i = hash & mask;
-    while (slots[i].index != 0) i = (i + 1) & mask;
+    while (marks[i] != 0) i = (i + 1) & mask;
     slots[i] = slot;
+    marks[i] = markOf(hash);
 }
 
 // Doubles the table, keeping it at most half full.
 void WordTable::grow() {
     std::vector<Slot> old(std::max<std::size_t>(64, slots.size() * 2), Slot{0, 0, {0, 0, 0}});
     old.swap(slots);
+    marks.assign(slots.size(), 0);
     for (const Slot& slot : old) {
         if (slot.index != 0) insertSlot(slot, keyOf(words[slot.index - 1]).hash);
     }
@@ -88,9 +92,11 @@ bool WordTable::contains(const std::string& word) const {
     if (words.empty()) return false;
     Key key = keyOf(word);
     std::size_t mask = slots.size() - 1;
+    const uint8_t mark = markOf(key.hash);
     for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
+        if (marks[i] == 0) return false;
+        if (marks[i] != mark) continue;
         const Slot& slot = slots[i];
-        if (slot.index == 0) return false;
         // Equal tags mean equal lengths below 255; up to kHead bytes, the heads hold the whole words.
         if (slot.tag == key.tag && slot.head[0] == key.head[0] && slot.head[1] == key.head[1] &&
             slot.head[2] == key.head[2] && (word.size() <= kHead || words[slot.index - 1] == word)) {

@@ -52,6 +52,9 @@ private:
 
     std::vector<std::string> words;  // in the order they came
     std::vector<Slot> slots;
+    // One byte a slot, small enough to stay in cache: 0 for an empty slot,
+    // else seven bits of the hash of its word and the high bit set.
+    std::vector<uint8_t> marks;
     // The indices of the words in ascending order, for the first ordered of
     // them. Only sortWords changes it from a const call, under the lock, and
     // only while it lags behind words, so a reader never sees it change.
@@ -60,6 +63,7 @@ private:
     mutable std::mutex sorting;
 
     static Key keyOf(const std::string& word);
+    static uint8_t markOf(uint32_t hash) { return static_cast<uint8_t>(0x80 | hash >> 25); }
     void insertSlot(const Slot& slot, uint32_t hash);
     void grow();
 };

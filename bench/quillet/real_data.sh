@@ -13,6 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 size_mb=${1:-100}
 cache=${TARVO_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvo-bench}/quillet-$size_mb
 mkdir -p "$cache"
+command -v npm >/dev/null || { echo "real_data.sh: needs npm (Debian: npm or nodejs) to fetch the data" >&2; exit 1; }
 
 fetch() {  # package -> unpacked folder
   local package=$1 folder="$cache/${1//[@\/]/_}"

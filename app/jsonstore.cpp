@@ -2,6 +2,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // Blocks are mapped memory of their own: giving them back never makes the
 // heap sort through the many small parts freed there before.
 namespace {
@@ -9,10 +13,19 @@ namespace {
 char* mapBlock(size_t size) {
     void* place = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (place == MAP_FAILED) throw std::bad_alloc();
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak checker looks for pointers in the heap, not in mapped memory.
+    __lsan_register_root_region(place, size);
+#endif
     return static_cast<char*>(place);
 }
 
-void unmapBlock(char* block, size_t size) { munmap(block, size); }
+void unmapBlock(char* block, size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_unregister_root_region(block, size);
+#endif
+    munmap(block, size);
+}
 
 }  // namespace
 

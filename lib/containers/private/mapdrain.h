@@ -26,13 +26,16 @@ struct QuilletMapDrain {
         // current node and these, with their right subtrees.
         Node* pending[Map<KeyType, ValueType>::kMaxHeight];
         int depth = 0;
-        typename Pool::Chain freed;
         // Visits a node and frees it; its right subtree is what comes next.
-        auto visitAndFree = [&fn, &freed](Node* visited) {
+        // Nodes go back to the heap, not to the thread's pool: a value freed
+        // whole leaves the heap room in one piece, and the next value's nodes
+        // are then cut from it in the order they are made, close together,
+        // where the pool would hand them out scattered.
+        auto visitAndFree = [&fn](Node* visited) {
             fn(static_cast<const KeyType&>(visited->key), visited->value);
             Node* right = visited->right;
             visited->~Node();
-            freed.add(visited);
+            Pool::release(visited);
             return right;
         };
         try {
@@ -45,16 +48,12 @@ struct QuilletMapDrain {
                 }
                 node = visitAndFree(node);
                 while (node == nullptr) {
-                    if (depth == 0) {
-                        Pool::give(freed);
-                        return;
-                    }
+                    if (depth == 0) return;
                     node = pending[--depth];
                     node = visitAndFree(node);
                 }
             }
         } catch (...) {
-            Pool::give(freed);
             map.deleteTree(node);
             while (depth > 0) map.deleteTree(pending[--depth]);
             throw;

@@ -51,6 +51,11 @@ public:
         chain.add(place);
         give(chain);
     }
+    /// Frees storage from take straight to the heap, past the pool.
+    static void release(void* place) {
+        if (kOverAligned) return ::operator delete(place, std::align_val_t(Align));
+        ::operator delete(place);
+    }
     /// Hands back every block of chain at once.
     static void give(Chain& chain) {
         if (chain.head == nullptr) return;

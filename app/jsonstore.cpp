@@ -35,7 +35,6 @@ JSONStore& JSONStore::local() {
 }
 
 JSONStore::~JSONStore() {
-    for (Dictionary* kept : dictionaries) delete kept;
     if (live == 0) {
         for (char* block : blocks) unmapBlock(block, kBlockSize);
         return;
@@ -74,6 +73,7 @@ void JSONStore::startOver() {
     freeElements = nullptr;
     freeStrings = nullptr;
     freeArrays = nullptr;
+    freeDictionaries = nullptr;
     while (blocks.size() > kBlocksKept) {
         unmapBlock(blocks.back(), kBlockSize);
         blocks.pop_back();
@@ -81,15 +81,4 @@ void JSONStore::startOver() {
     current = 0;
     cursor = blocks.empty() ? nullptr : blocks[0];
     limit = cursor == nullptr ? nullptr : cursor + kBlockSize;
-}
-
-void JSONStore::give(Dictionary* dictionary) {
-    dictionary->clear();
-    if (dictionaries.size() < kMaxKept) {
-        try {
-            dictionaries.push_back(dictionary);
-            return;
-        } catch (std::bad_alloc&) {}
-    }
-    delete dictionary;
 }

@@ -1,11 +1,15 @@
 #include "lexicon.h"
 
+#include "error.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace lexicondetail {
 
-WordTable::WordTable(const WordTable& src) : words(src.words), slots(src.slots), marks(src.marks) {
+WordTable::WordTable(const WordTable& src)
+    : words(src.words), letters(src.letters), slots(src.slots), marks(src.marks) {
     std::lock_guard<std::mutex> lock(src.sorting);
     order = src.order;
     ordered = src.ordered.load();
@@ -16,6 +20,7 @@ WordTable& WordTable::operator=(const WordTable& src) {
         WordTable copy(src);
         std::lock_guard<std::mutex> lock(sorting);
         words.swap(copy.words);
+        letters.swap(copy.letters);
         slots.swap(copy.slots);
         marks.swap(copy.marks);
         order.swap(copy.order);
@@ -26,6 +31,7 @@ WordTable& WordTable::operator=(const WordTable& src) {
 
 void WordTable::clear() {
     words.clear();
+    letters.clear();
     slots.clear();
     marks.clear();
     order.clear();
@@ -33,13 +39,11 @@ void WordTable::clear() {
 }
 
 // Eight bytes at a time, mixed by multiplication.
-WordTable::Key WordTable::keyOf(const std::string& word) {
+uint32_t WordTable::hashOf(const std::string& word) {
     const uint64_t kMix = 0x9E3779B97F4A7C15ULL;
     uint64_t h = word.size() * kMix;
     const char* p = word.data();
     std::size_t left = word.size();
-    Key key{0, 0, {0, 0, 0}};
-    std::memcpy(key.head, p, std::min(left, kHead));
     while (left >= 8) {
         uint64_t chunk;
         std::memcpy(&chunk, p, 8);
@@ -55,53 +59,53 @@ WordTable::Key WordTable::keyOf(const std::string& word) {
         h ^= h >> 29;
     }
     h *= kMix;
-    uint32_t hash = static_cast<uint32_t>(h >> 32);
-    uint32_t length = static_cast<uint32_t>(std::min<std::size_t>(word.size(), 255));
-    key.hash = hash;
-    key.tag = (hash & 0xFFFFFF00u) | length;
-    return key;
+    return static_cast<uint32_t>(h >> 32);
 }
 
-void WordTable::insertSlot(const Slot& slot, uint32_t hash) {
+void WordTable::insertSlot(const Slot& slot) {
     std::size_t mask = slots.size() - 1;
-    std::size_t i = hash & mask;
+    std::size_t i = slot.hash & mask;
     while (marks[i] != 0) i = (i + 1) & mask;
     slots[i] = slot;
-    marks[i] = markOf(hash);
+    marks[i] = markOf(slot.hash);
 }
 
 // Doubles the table, keeping it at most half full.
 void WordTable::grow() {
-    std::vector<Slot> old(std::max<std::size_t>(64, slots.size() * 2), Slot{0, 0, {0, 0, 0}});
+    std::vector<Slot> old(std::max<std::size_t>(64, slots.size() * 2), Slot{0, 0});
     old.swap(slots);
-    marks.assign(slots.size(), 0);
-    for (const Slot& slot : old) {
-        if (slot.index != 0) insertSlot(slot, keyOf(words[slot.index - 1]).hash);
+    std::vector<uint8_t> oldMarks(slots.size(), 0);
+    oldMarks.swap(marks);
+    for (std::size_t i = 0; i < old.size(); i++) {
+        if (oldMarks[i] != 0) insertSlot(old[i]);
     }
 }
 
 void WordTable::add(std::string word) {
+    uint32_t length = static_cast<uint32_t>(word.size());
+    if (word.size() > UINT32_MAX - 4 || letters.size() > UINT32_MAX - 4 - word.size()) {
+        error("Lexicon cannot hold more than 4 GB of added words");
+    }
     if ((words.size() + 1) * 2 > slots.size()) grow();
-    Key key = keyOf(word);
-    Slot slot{key.tag, static_cast<uint32_t>(words.size() + 1), {key.head[0], key.head[1], key.head[2]}};
+    Slot slot{hashOf(word), static_cast<uint32_t>(letters.size())};
+    letters.append(reinterpret_cast<const char*>(&length), 4);
+    letters.append(word);
     words.push_back(std::move(word));
-    insertSlot(slot, key.hash);
+    insertSlot(slot);
 }
 
 bool WordTable::contains(const std::string& word) const {
     if (words.empty()) return false;
-    Key key = keyOf(word);
+    uint32_t hash = hashOf(word);
+    const uint8_t mark = markOf(hash);
     std::size_t mask = slots.size() - 1;
-    const uint8_t mark = markOf(key.hash);
-    for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         if (marks[i] == 0) return false;
-        if (marks[i] != mark) continue;
-        const Slot& slot = slots[i];
-        // Equal tags mean equal lengths below 255; up to kHead bytes, the heads hold the whole words.
-        if (slot.tag == key.tag && slot.head[0] == key.head[0] && slot.head[1] == key.head[1] &&
-            slot.head[2] == key.head[2] && (word.size() <= kHead || words[slot.index - 1] == word)) {
-            return true;
-        }
+        if (marks[i] != mark || slots[i].hash != hash) continue;
+        const char* stored = letters.data() + slots[i].offset;
+        uint32_t length;
+        std::memcpy(&length, stored, 4);
+        if (length == word.size() && std::memcmp(stored + 4, word.data(), length) == 0) return true;
     }
 }
 

@@ -35,22 +35,17 @@ public:
     void sortWords() const;
 
 private:
-    // A word's place in the table: most of its hash and its length (to 255)
-    // in tag, and its first kHead bytes, so a word of up to kHead bytes is
-    // found without a look at the words themselves.
-    static constexpr std::size_t kHead = 24;
+    // A word's place in the table: its hash, and where its length and
+    // bytes are in letters.
     struct Slot {
-        uint32_t tag;
-        uint32_t index;  // the word's index + 1; 0 marks an empty slot
-        uint64_t head[kHead / 8];
-    };
-    struct Key {
         uint32_t hash;
-        uint32_t tag;
-        uint64_t head[kHead / 8];
+        uint32_t offset;
     };
 
     std::vector<std::string> words;  // in the order they came
+    // Every word's length (four bytes) and bytes, end to end, in the order
+    // they came: a copy of words packed tight, so lookups stay in cache.
+    std::string letters;
     std::vector<Slot> slots;
     // One byte a slot, small enough to stay in cache: 0 for an empty slot,
     // else seven bits of the hash of its word and the high bit set.
@@ -62,9 +57,9 @@ private:
     mutable std::atomic<std::size_t> ordered{0};
     mutable std::mutex sorting;
 
-    static Key keyOf(const std::string& word);
+    static uint32_t hashOf(const std::string& word);
     static uint8_t markOf(uint32_t hash) { return static_cast<uint8_t>(0x80 | hash >> 25); }
-    void insertSlot(const Slot& slot, uint32_t hash);
+    void insertSlot(const Slot& slot);
     void grow();
 };
 

@@ -14,11 +14,11 @@ constexpr size_t partSize(size_t size) { return (size + 15) / 16 * 16; }
 
 /// Storage for the parts of values on one thread. Elements, strings and the
 /// headers of arrays and dictionaries are cut in order from a few large
-/// blocks, so the parts of a value lie together in memory; a part freed while others are in use is
-/// kept for reuse, and once every part is freed the blocks start over. Every
-/// value is freed before the next is read, so each value is laid out afresh
-/// in the space the last one used. Parts must be freed on the thread that
-/// made them.
+/// blocks, so the parts of a value lie together in memory; a part freed while
+/// others are in use is kept for reuse, and once every part is freed the
+/// blocks start over. Every value is freed before the next is read, so each
+/// value is laid out afresh in the space the last one used. Parts must be
+/// freed on the thread that made them.
 class JSONStore {
 public:
     using Array = Vector<JSONElement*>;

@@ -24,10 +24,10 @@ namespace {
 
 struct Fixture {
     std::vector<std::string> words;
-    std::vector<std::string> hits;            // every word, shuffled
-    std::vector<std::string> misses;          // as many absent words
-    std::vector<std::string> prefixHits;      // a prefix of each word
-    std::vector<std::string> prefixMisses;    // as many strings no word begins with
+    std::vector<std::string> hits;          // every word, shuffled
+    std::vector<std::string> misses;        // as many absent words
+    std::vector<std::string> prefixHits;    // a prefix of each word
+    std::vector<std::string> prefixMisses;  // as many strings no word begins with
     std::string graphPath = std::string(LEXICON_BENCH_DIR) + "/words.dat";
     std::string textPath = SYSTEM_WORDS_FILE;
     std::size_t edgeCount = 0;
@@ -71,9 +71,11 @@ Fixture makeFixture() {
         f.prefixHits.push_back(word.substr(0, 1 + rng() % word.size()));
         std::string noPrefix = word.substr(0, rng() % word.size()) + "qzx";
         auto next = unique.lower_bound(noPrefix);
-        if (next == unique.end() || next->compare(0, noPrefix.size(), noPrefix) != 0) f.prefixMisses.push_back(noPrefix);
+        if (next == unique.end() || next->compare(0, noPrefix.size(), noPrefix) != 0)
+            f.prefixMisses.push_back(noPrefix);
     }
-    for (auto* list : {&f.hits, &f.misses, &f.prefixHits, &f.prefixMisses}) std::shuffle(list->begin(), list->end(), rng);
+    for (auto* list : {&f.hits, &f.misses, &f.prefixHits, &f.prefixMisses})
+        std::shuffle(list->begin(), list->end(), rng);
     return f;
 }
 
@@ -124,8 +126,7 @@ int main(int argc, char** argv) {
     std::printf("%s: %zu distinct words; graph of the a-z ones: %zu edges; %d rounds, medians\n", SYSTEM_WORDS_FILE,
                 f.words.size(), f.edgeCount, rounds);
 
-    compare("load the text list (a word)", rounds, double(f.words.size()),
-            [&] { sink += Lexicon(f.textPath).size(); },
+    compare("load the text list (a word)", rounds, double(f.words.size()), [&] { sink += Lexicon(f.textPath).size(); },
             {{"unordered_set fill", [&] {
                   std::ifstream input(f.textPath);
                   std::unordered_set<std::string> set;

@@ -17,7 +17,11 @@ namespace {
 
 namespace od = simdjson::ondemand;
 
-enum class Kind : uint8_t { Scalar, Array, Object };
+enum class Kind : uint8_t {
+    Scalar,
+    Array,
+    Object
+};
 
 struct Node {
     Kind kind;
@@ -68,8 +72,8 @@ private:
     std::vector<Member> open;  // members of the containers being read
 
     static std::string_view trim(std::string_view token) {
-        while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' ||
-                                  token.back() == '\t')) {
+        while (!token.empty() &&
+               (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' || token.back() == '\t')) {
             token.remove_suffix(1);
         }
         return token;
@@ -98,7 +102,9 @@ private:
                                     [](const Member& a, const Member& b) { return a.key == b.key; });
             open.erase(open.begin() + static_cast<long>(mark), last.base());
         }
-        Node node{type == od::json_type::array ? Kind::Array : Kind::Object, {}, static_cast<uint32_t>(members.size()),
+        Node node{type == od::json_type::array ? Kind::Array : Kind::Object,
+                  {},
+                  static_cast<uint32_t>(members.size()),
                   static_cast<uint32_t>(open.size() - mark)};
         members.insert(members.end(), open.begin() + static_cast<long>(mark), open.end());
         open.resize(mark);

@@ -241,8 +241,12 @@ TEST(Lexicon, AddsBetweenQuestionsKeepAnswersAndOrder) {
             EXPECT_EQ(copy.contains(text), all.count(text) == 1) << text;
         }
         // The copy takes later words without touching the original.
-        copy.add("\xff" "only in the copy");
-        EXPECT_FALSE(lex.contains("\xff" "only in the copy"));
+        copy.add(
+            "\xff"
+            "only in the copy");
+        EXPECT_FALSE(
+            lex.contains("\xff"
+                         "only in the copy"));
         EXPECT_FALSE(lex.containsPrefix("\xff"));
         EXPECT_TRUE(copy.containsPrefix("\xff"));
     }

@@ -7,9 +7,14 @@
 #ifndef TARVO_CONTAINERS_PRIVATE_MAPDRAIN_H
 #define TARVO_CONTAINERS_PRIVATE_MAPDRAIN_H
 
+#include <cstddef>
+
 namespace containersdetail {
 
 struct QuilletMapDrain {
+    /// Most freed nodes the drains leave in the thread's pool.
+    static constexpr std::size_t kPooled = 4096;
+
     /// Calls fn(key, value) for every entry of map in ascending key order,
     /// freeing each entry once fn has returned. The map is empty afterwards,
     /// also when fn throws.
@@ -27,15 +32,23 @@ struct QuilletMapDrain {
         Node* pending[Map<KeyType, ValueType>::kMaxHeight];
         int depth = 0;
         // Visits a node and frees it; its right subtree is what comes next.
-        // Nodes go back to the heap, not to the thread's pool: a value freed
-        // whole leaves the heap room in one piece, and the next value's nodes
-        // are then cut from it in the order they are made, close together,
-        // where the pool would hand them out scattered.
-        auto visitAndFree = [&fn](Node* visited) {
+        // A few nodes go back to the thread's pool, where the next small
+        // value finds them still in cache; the rest go to the heap, so a large
+        // value freed whole leaves it room in one piece, and the next large
+        // value's nodes are cut from it in the order they are made, close
+        // together, where the pool would hand them out scattered.
+        typename Pool::Chain freed;
+        std::size_t room = Pool::kept() < kPooled ? kPooled - Pool::kept() : 0;
+        auto visitAndFree = [&fn, &freed, &room](Node* visited) {
             fn(static_cast<const KeyType&>(visited->key), visited->value);
             Node* right = visited->right;
             visited->~Node();
-            Pool::release(visited);
+            if (room > 0) {
+                freed.add(visited);
+                room--;
+            } else {
+                Pool::release(visited);
+            }
             return right;
         };
         try {
@@ -48,12 +61,16 @@ struct QuilletMapDrain {
                 }
                 node = visitAndFree(node);
                 while (node == nullptr) {
-                    if (depth == 0) return;
+                    if (depth == 0) {
+                        Pool::give(freed);
+                        return;
+                    }
                     node = pending[--depth];
                     node = visitAndFree(node);
                 }
             }
         } catch (...) {
+            Pool::give(freed);
             map.deleteTree(node);
             while (depth > 0) map.deleteTree(pending[--depth]);
             throw;

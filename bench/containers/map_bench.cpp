@@ -149,6 +149,25 @@ void report(const char* name, const double seconds[3]) {
                 seconds[0] * 1e3, seconds[1] * 1e3, seconds[0] / seconds[1], seconds[2] * 1e3, seconds[0] / seconds[2]);
 }
 
+// Times Map's run against runStd on a std::map and on a pooled
+// std::pmr::map, each made inside its timed run, as Map's is.
+template <typename Key, typename Value, typename RunMap, typename RunStd>
+void compareMaps(const char* name, int rounds, RunMap runMap, RunStd runStd) {
+    double best[3];
+    bestSeconds(
+        rounds, runMap,
+        [&] {
+            std::map<Key, Value> map;
+            runStd(map);
+        },
+        [&] {
+            PooledMap<Key, Value> pooled;
+            runStd(pooled.map);
+        },
+        best);
+    report(name, best);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,55 +179,17 @@ int main(int argc, char** argv) {
     std::vector<int> integers;
     for (int i = 0; i < 300000; i++) integers.push_back(static_cast<int>(nextRandom(1u << 30)));
 
-    // Each peer's map is made inside its timed run, as Map's is.
-    double best[3];
-    if (only.empty() || only == "dictionaries") {
-        using StdMap = std::map<std::string, void*>;
-        using Pooled = PooledMap<std::string, void*>;
-        bestSeconds(
-            rounds, [&] { dictionariesMap(dictionaries); },
-            [&] {
-                StdMap map;
-                dictionariesStd(dictionaries, map);
-            },
-            [&] {
-                Pooled pooled;
-                dictionariesStd(dictionaries, pooled.map);
-            },
-            best);
-        report("200000 dictionaries, 5-15 keys", best);
-    }
-    if (only.empty() || only == "strings") {
-        using StdMap = std::map<std::string, int>;
-        using Pooled = PooledMap<std::string, int>;
-        bestSeconds(
-            rounds, [&] { longKeysMap(longKeys); },
-            [&] {
-                StdMap map;
-                longKeysStd(longKeys, map);
-            },
-            [&] {
-                Pooled pooled;
-                longKeysStd(longKeys, pooled.map);
-            },
-            best);
-        report("100000 string keys, 0-40 bytes", best);
-    }
-    if (only.empty() || only == "integers") {
-        using StdMap = std::map<int, int>;
-        using Pooled = PooledMap<int, int>;
-        bestSeconds(
-            rounds, [&] { integersMap(integers); },
-            [&] {
-                StdMap map;
-                integersStd(integers, map);
-            },
-            [&] {
-                Pooled pooled;
-                integersStd(integers, pooled.map);
-            },
-            best);
-        report("300000 integer keys", best);
-    }
+    if (only.empty() || only == "dictionaries")
+        compareMaps<std::string, void*>(
+            "200000 dictionaries, 5-15 keys", rounds, [&] { dictionariesMap(dictionaries); },
+            [&](auto& map) { dictionariesStd(dictionaries, map); });
+    if (only.empty() || only == "strings")
+        compareMaps<std::string, int>(
+            "100000 string keys, 0-40 bytes", rounds, [&] { longKeysMap(longKeys); },
+            [&](auto& map) { longKeysStd(longKeys, map); });
+    if (only.empty() || only == "integers")
+        compareMaps<int, int>(
+            "300000 integer keys", rounds, [&] { integersMap(integers); },
+            [&](auto& map) { integersStd(integers, map); });
     return sink == 42 ? 1 : 0;
 }

@@ -68,6 +68,38 @@ public:
         }
     }
 
+    /// The nodes of dictionaries: cut from the blocks with the value's other
+    /// parts, in the order they are made, and given back to the store.
+    /// Dictionaries with these nodes are emptied with their drain's
+    /// mapAllAndGive, never cleared or destroyed while they hold entries.
+    class NodeSource {
+    public:
+        explicit NodeSource(JSONStore& owner) : store(owner) {}
+        void* take() { return store.take(kNodeSize, store.freeNodes); }
+        void give(void* place) { store.drop(place, store.freeNodes); }
+
+    private:
+        JSONStore& store;
+    };
+    /// The entry of key in dictionary, made with a node from the store.
+    JSONElement*& entry(Dictionary& dictionary, std::string&& key) {
+        NodeSource source(*this);
+        return containersdetail::QuilletMapDrain::entryWith(dictionary, std::move(key), source);
+    }
+    /// Calls fn(key, value) for each entry of dictionary in key order and
+    /// then frees the dictionary.
+    template <typename Function>
+    void drain(Dictionary* dictionary, Function fn) {
+        NodeSource source(*this);
+        try {
+            containersdetail::QuilletMapDrain::mapAllAndGive(*dictionary, fn, source);
+        } catch (...) {
+            give(dictionary);
+            throw;
+        }
+        give(dictionary);
+    }
+
     /// Frees element alone, not what its value points to.
     void give(JSONElement* element) { drop(element, freeElements); }
     /// Frees text.
@@ -91,6 +123,8 @@ private:
     static constexpr size_t kStringSize = partSize(sizeof(std::string));
     static constexpr size_t kArraySize = partSize(sizeof(Array));
     static constexpr size_t kDictionarySize = partSize(sizeof(Dictionary));
+    static constexpr size_t kNodeSize = partSize(containersdetail::QuilletMapDrain::kNodeSize<Dictionary>);
+    static_assert(containersdetail::QuilletMapDrain::kNodeAlign<Dictionary> <= 16, "parts are 16-byte aligned");
     /// Bytes in one block of parts.
     static constexpr size_t kBlockSize = size_t(1) << 16;
     /// Blocks kept once every part is freed; more are given back.
@@ -110,6 +144,7 @@ private:
     FreePart* freeStrings = nullptr;
     FreePart* freeArrays = nullptr;
     FreePart* freeDictionaries = nullptr;
+    FreePart* freeNodes = nullptr;
 
     void* take(size_t size, FreePart*& freed) {
         if (static_cast<size_t>(limit - cursor) < size) return takeSlow(size, freed);

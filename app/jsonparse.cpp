@@ -300,6 +300,7 @@ private:
 
     JSONElement* closeDictionary() {
         JSONElement* dictionary = stack.back().dictionary;
+        store.close(dictionary->value.dictionaryValue);
         stack.pop_back();
         return dictionary;
     }

@@ -257,6 +257,7 @@ void printAndDisposeShallow(JSONElement* element, JSONSink& out, int depth, JSON
         store.give(array);
     } else {
         Dictionary* dictionary = element->value.dictionaryValue;
+        JSONStore::prefetch(dictionary);
         out.put('{');
         bool first = true;
         store.drain(dictionary, [&](const std::string& key, JSONElement* value) {

@@ -4,6 +4,7 @@
 #include "json.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <utility>
@@ -61,7 +62,9 @@ public:
     Dictionary* dictionary() {
         void* place = take(kDictionarySize, freeDictionaries);
         try {
-            return new (place) Dictionary();
+            Dictionary* made = new (place) Dictionary();
+            *extentOf(made) = 0;
+            return made;
         } catch (...) {
             drop(place, freeDictionaries);
             throw;
@@ -100,6 +103,23 @@ public:
         give(dictionary);
     }
 
+    /// Notes that dictionary's entries are all read: the parts made since it
+    /// was, when they lie after it in its block, are where its entries are.
+    void close(Dictionary* dictionary) {
+        char* start = reinterpret_cast<char*>(dictionary);
+        size_t span = static_cast<size_t>(cursor - start);
+        bool inBlock = cursor > start && span <= static_cast<size_t>(limit - start);
+        *extentOf(dictionary) = inBlock ? static_cast<uint32_t>(span) : 0;
+    }
+    /// Asks the cache for the first lines of the entries of a closed
+    /// dictionary, which its drain visits out of the order they were made.
+    static void prefetch(const Dictionary* dictionary) {
+        const char* start = reinterpret_cast<const char*>(dictionary);
+        uint32_t span = *extentOf(const_cast<Dictionary*>(dictionary));
+        if (span > kPrefetchedBytes) span = kPrefetchedBytes;
+        for (uint32_t at = kLineSize; at < span; at += kLineSize) __builtin_prefetch(start + at);
+    }
+
     /// Frees element alone, not what its value points to.
     void give(JSONElement* element) { drop(element, freeElements); }
     /// Frees text.
@@ -122,7 +142,15 @@ private:
     static constexpr size_t kElementSize = partSize(sizeof(JSONElement));
     static constexpr size_t kStringSize = partSize(sizeof(std::string));
     static constexpr size_t kArraySize = partSize(sizeof(Array));
-    static constexpr size_t kDictionarySize = partSize(sizeof(Dictionary));
+    // A dictionary's part holds its extent, the bytes from it to the end of
+    // its entries, after the map.
+    static constexpr size_t kExtentAt = (sizeof(Dictionary) + 3) / 4 * 4;
+    static constexpr size_t kDictionarySize = partSize(kExtentAt + sizeof(uint32_t));
+    static uint32_t* extentOf(Dictionary* dictionary) {
+        return reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(dictionary) + kExtentAt);
+    }
+    static constexpr uint32_t kLineSize = 64;
+    static constexpr uint32_t kPrefetchedBytes = 1 << 13;
     static constexpr size_t kNodeSize = partSize(containersdetail::QuilletMapDrain::kNodeSize<Dictionary>);
     static_assert(containersdetail::QuilletMapDrain::kNodeAlign<Dictionary> <= 16, "parts are 16-byte aligned");
     /// Bytes in one block of parts.

@@ -150,7 +150,7 @@ private:
         return reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(dictionary) + kExtentAt);
     }
     static constexpr uint32_t kLineSize = 64;
-    static constexpr uint32_t kPrefetchedBytes = 1 << 13;
+    static constexpr uint32_t kPrefetchedBytes = 1 << 14;
     static constexpr size_t kNodeSize = partSize(containersdetail::QuilletMapDrain::kNodeSize<Dictionary>);
     static_assert(containersdetail::QuilletMapDrain::kNodeAlign<Dictionary> <= 16, "parts are 16-byte aligned");
     /// Bytes in one block of parts.

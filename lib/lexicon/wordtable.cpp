@@ -62,28 +62,22 @@ uint32_t WordTable::hashOf(const std::string& word) {
     return static_cast<uint32_t>(h >> 32);
 }
 
-uint64_t WordTable::headOf(const std::string& word) {
-    uint64_t head = 0;
-    std::memcpy(&head, word.data(), std::min<std::size_t>(word.size(), 8));
-    return head;
-}
-
-void WordTable::insertSlot(const Slot& slot, uint8_t mark) {
+void WordTable::insertSlot(const Slot& slot) {
     std::size_t mask = slots.size() - 1;
-    std::size_t i = homeOf(slot.tag) & mask;
+    std::size_t i = slot.hash & mask;
     while (marks[i] != 0) i = (i + 1) & mask;
     slots[i] = slot;
-    marks[i] = mark;
+    marks[i] = markOf(slot.hash);
 }
 
 // Doubles the table, keeping it at most half full.
 void WordTable::grow() {
-    std::vector<Slot> old(std::max<std::size_t>(64, slots.size() * 2), Slot{0, 0, 0});
+    std::vector<Slot> old(std::max<std::size_t>(64, slots.size() * 2), Slot{0, 0});
     old.swap(slots);
     std::vector<uint8_t> oldMarks(slots.size(), 0);
     oldMarks.swap(marks);
     for (std::size_t i = 0; i < old.size(); i++) {
-        if (oldMarks[i] != 0) insertSlot(old[i], oldMarks[i]);
+        if (oldMarks[i] != 0) insertSlot(old[i]);
     }
 }
 
@@ -93,29 +87,25 @@ void WordTable::add(std::string word) {
         error("Lexicon cannot hold more than 4 GB of added words");
     }
     if ((words.size() + 1) * 2 > slots.size()) grow();
-    uint32_t hash = hashOf(word);
-    Slot slot{headOf(word), tagOf(hash, word.size()), static_cast<uint32_t>(letters.size())};
+    Slot slot{hashOf(word), static_cast<uint32_t>(letters.size())};
     letters.append(reinterpret_cast<const char*>(&length), 4);
     letters.append(word);
     words.push_back(std::move(word));
-    insertSlot(slot, markOf(hash));
+    insertSlot(slot);
 }
 
 bool WordTable::contains(const std::string& word) const {
     if (words.empty()) return false;
-    const uint32_t hash = hashOf(word);
-    const uint32_t tag = tagOf(hash, word.size());
+    uint32_t hash = hashOf(word);
     const uint8_t mark = markOf(hash);
-    const uint64_t head = headOf(word);
     std::size_t mask = slots.size() - 1;
-    for (std::size_t i = homeOf(tag) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         if (marks[i] == 0) return false;
-        if (marks[i] != mark || slots[i].tag != tag || slots[i].head != head) continue;
-        if (word.size() <= 8) return true;
+        if (marks[i] != mark || slots[i].hash != hash) continue;
         const char* stored = letters.data() + slots[i].offset;
         uint32_t length;
         std::memcpy(&length, stored, 4);
-        if (length == word.size() && std::memcmp(stored + 12, word.data() + 8, length - 8) == 0) return true;
+        if (length == word.size() && std::memcmp(stored + 4, word.data(), length) == 0) return true;
     }
 }
 

@@ -35,12 +35,10 @@ public:
     void sortWords() const;
 
 private:
-    // A word's place in the table: its first eight bytes (zeros past its
-    // end), its tag, and where its length and bytes are in letters. A word
-    // of up to eight bytes is matched by its slot alone.
+    // A word's place in the table: its hash, and where its length and
+    // bytes are in letters.
     struct Slot {
-        uint64_t head;
-        uint32_t tag;
+        uint32_t hash;
         uint32_t offset;
     };
 
@@ -50,7 +48,7 @@ private:
     std::string letters;
     std::vector<Slot> slots;
     // One byte a slot, small enough to stay in cache: 0 for an empty slot,
-    // else the low seven bits of the hash of its word and the high bit set.
+    // else seven bits of the hash of its word and the high bit set.
     std::vector<uint8_t> marks;
     // The indices of the words in ascending order, for the first ordered of
     // them. Only sortWords changes it from a const call, under the lock, and
@@ -60,17 +58,8 @@ private:
     mutable std::mutex sorting;
 
     static uint32_t hashOf(const std::string& word);
-    // The low bits of the hash, which the tag does not keep.
-    static uint8_t markOf(uint32_t hash) { return static_cast<uint8_t>(0x80 | (hash & 0x7F)); }
-    // The high bits of the hash with the length, up to 255, in the low byte.
-    static uint32_t tagOf(uint32_t hash, std::size_t length) {
-        return (hash & ~uint32_t(0xFF)) | static_cast<uint32_t>(length < 0xFF ? length : 0xFF);
-    }
-    static uint64_t headOf(const std::string& word);
-    // Slots keep the tag, not the whole hash: the table's index bits come
-    // from the hash bits it keeps.
-    static std::size_t homeOf(uint32_t tag) { return tag >> 8; }
-    void insertSlot(const Slot& slot, uint8_t mark);
+    static uint8_t markOf(uint32_t hash) { return static_cast<uint8_t>(0x80 | hash >> 25); }
+    void insertSlot(const Slot& slot);
     void grow();
 };
 

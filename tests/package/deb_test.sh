@@ -30,20 +30,22 @@ done
 [ "$(cache CMAKE_INSTALL_PREFIX)" = /usr ] || fail "the build's prefix is $(cache CMAKE_INSTALL_PREFIX), not /usr"
 [ "$libdir" = "lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)" ] || fail "the library goes into $libdir"
 
-# depends DEB: its Depends, one package name a line; versioned DEB: the ones with a version.
-depends() { dpkg-deb -f "$1" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//'; }
-versioned() { dpkg-deb -f "$1" Depends | tr ',' '\n' | sed -n 's/^ *\([^ ]*\) (.*/\1/p'; }
+# Each package's Depends, one package name a line, and those of them with a version.
+names() { tr ',' '\n' | sed 's/^ *//; s/ .*//'; }
+dev_depends=$(dpkg-deb -f "$dev" Depends | names)
+tools_depends=$(dpkg-deb -f "$tools" Depends | names)
+tools_versioned=$(dpkg-deb -f "$tools" Depends | tr ',' '\n' | sed -n 's/^ *\([^ ]*\) (.*/\1/p')
 for p in g++ pkg-config qt6-base-dev qt6-qpa-plugins libsdl2-dev libsndfile1-dev fonts-dejavu-core; do
-  depends "$dev" | grep -qxF "$p" || fail "libtarvo-dev's Depends lacks $p: $(dpkg-deb -f "$dev" Depends)"
+  grep -qxF "$p" <<<"$dev_depends" || fail "libtarvo-dev's Depends lacks $p: $(dpkg-deb -f "$dev" Depends)"
 done
 # The tools' libraries come from dpkg-shlibdeps, which writes their versions.
 for p in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6; do
-  versioned "$tools" | grep -qxF "$p" || fail "tarvo-tools' Depends lacks a versioned $p: $(dpkg-deb -f "$tools" Depends)"
+  grep -qxF "$p" <<<"$tools_versioned" || fail "tarvo-tools' Depends lacks a versioned $p: $(dpkg-deb -f "$tools" Depends)"
 done
 for p in qt6-qpa-plugins fonts-dejavu-core; do
-  depends "$tools" | grep -qxF "$p" || fail "tarvo-tools' Depends lacks $p"
+  grep -qxF "$p" <<<"$tools_depends" || fail "tarvo-tools' Depends lacks $p"
 done
-depends "$tools" | grep -E -- '-dev$|^g\+\+$' && fail "tarvo-tools depends on development packages"
+grep -E -- '-dev$|^g\+\+$' <<<"$tools_depends" && fail "tarvo-tools depends on development packages"
 
 expected_maintainer=$(cache TARVO_PACKAGE_MAINTAINER)
 [ -n "${DEBFULLNAME:-}" ] && [ -n "${DEBEMAIL:-}" ] && expected_maintainer="$DEBFULLNAME <$DEBEMAIL>"
@@ -54,22 +56,23 @@ for deb in "$dev" "$tools"; do
     fail "$(basename "$deb"): Maintainer '$maintainer' is not a name and an address"
 done
 
-# contents DEB: the files it installs, without the leading ./
-contents() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||'; }
+# The files each installs, without the leading ./ (listed once: grep -q on a live listing would cut it short).
+dev_files=$(dpkg-deb -c "$dev" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||')
+tools_files=$(dpkg-deb -c "$tools" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||')
 for f in "$libdir/libtarvo.a" "$libdir/console-stubs.o" "$libdir/pkgconfig/tarvo.pc" \
          "$libdir/cmake/Tarvo/TarvoConfig.cmake" include/tarvo/vector.h include/tarvo/private/vectorimpl.h \
          include/tarvo/gwindow.h share/doc/tarvo/examples/console/guess.cpp share/doc/tarvo/examples/sound/Sounds/chord.wav; do
-  contents "$dev" | grep -qxF "usr/$f" || fail "libtarvo-dev lacks /usr/$f"
+  grep -qxF "usr/$f" <<<"$dev_files" || fail "libtarvo-dev lacks /usr/$f"
 done
 if [ "$(cache TARVO_BUILD_DOCS)" = ON ]; then
-  contents "$dev" | grep -qxF usr/share/doc/tarvo/html/index.html || fail "libtarvo-dev lacks the documentation site"
+  grep -qxF usr/share/doc/tarvo/html/index.html <<<"$dev_files" || fail "libtarvo-dev lacks the documentation site"
 fi
-contents "$dev" | grep '^usr/bin/' && fail "libtarvo-dev installs programs"
+grep '^usr/bin/' <<<"$dev_files" && fail "libtarvo-dev installs programs"
 for f in quillet lexicon-compile tarvo-run; do
-  contents "$tools" | grep -qxF "usr/bin/$f" || fail "tarvo-tools lacks /usr/bin/$f"
+  grep -qxF "usr/bin/$f" <<<"$tools_files" || fail "tarvo-tools lacks /usr/bin/$f"
 done
-contents "$tools" | grep -E '^usr/(include|lib)/' && fail "tarvo-tools installs library files"
-{ contents "$dev"; contents "$tools"; } | grep -v '^usr/' && fail "files outside /usr"
+grep -E '^usr/(include|lib)/' <<<"$tools_files" && fail "tarvo-tools installs library files"
+grep -v '^usr/' <<<"$dev_files"$'\n'"$tools_files" && fail "files outside /usr"
 # tarvo.pc lands where pkg-config looks without PKG_CONFIG_PATH.
 tr : '\n' <<<"$(pkg-config --variable pc_path pkg-config)" | grep -qxF "/usr/$libdir/pkgconfig" ||
   fail "/usr/$libdir/pkgconfig is not in pkg-config's own search path"

@@ -40,7 +40,7 @@ foreach(dir LIBDIR INCLUDEDIR)
     set(TARVO_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
   endif()
 endforeach()
-# Compile flags every program gets; other modules append to it.
+# Compile flags every program built with tarvo.pc gets.
 set(TARVO_PC_CFLAGS "-I\${includedir} -pthread")
 configure_file(cmake/tarvo.pc.in ${CMAKE_CURRENT_BINARY_DIR}/tarvo.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tarvo.pc DESTINATION ${tarvo_pc_dir})

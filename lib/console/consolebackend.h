@@ -20,6 +20,9 @@ void mmSetConsoleProps(int pointSize, int pixelWidth, int pixelHeight);
 /// Sets the console window's frame; (x, y) is its bottom-left corner, y upwards from the screen's bottom.
 void CocoaConsoleResize(int x, int y, int width, int height);
 
+/// Shows the console window if it is hidden, without giving it the keyboard.
+void showConsoleWithoutFocus();
+
 /// Ends the application as the Quit command does.
 [[noreturn]] void TerminateApp();
 

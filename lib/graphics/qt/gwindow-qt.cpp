@@ -5,6 +5,7 @@
 // when the update was requested.
 #include "gwindow-qt.h"
 
+#include "consolebackend.h"
 #include "gbackend.h"
 #include "gclock.h"
 #include "gevents.h"
@@ -287,6 +288,9 @@ void createWindow(int width, int height) {
         QMetaObject::invokeMethod(
             qApp,
             [] {
+                // A Wayland compositor gives the keyboard to the window mapped
+                // last and lets no client take it back: the console goes first.
+                if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) showConsoleWithoutFocus();
                 graphicsWidget->show();
                 graphicsWidget->setGeometry(0, kContentTop, graphicsWidget->width(), graphicsWidget->height());
                 gplatform::placeConsoleBelowWindow();

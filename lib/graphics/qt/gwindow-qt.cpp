@@ -191,8 +191,10 @@ protected:
 
 private:
     // Floored, so every point of the last pixel column reads as that column.
+    // The window's position keeps the fractions of a scaled screen that the
+    // widget's position has already rounded away.
     void report(gplatform::MouseAction action, QMouseEvent* event, int button) {
-        const QPointF at = event->position();
+        const QPointF at = event->scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
         gplatform::handleMouse(
             {action, std::floor(at.x()), std::floor(at.y()), button, modifierBits(event->modifiers())});
     }

@@ -4,9 +4,9 @@
 #include "gplatformstate.h"
 
 #include "error.h"
-#include "gclock.h"
-#include "gscriptedrun.h"
 #include "gwindowpriv.h"
+#include "runclock.h"
+#include "scriptedrun.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +17,7 @@
 #include <vector>
 
 using namespace gplatform;
+using namespace headless;
 
 namespace {
 

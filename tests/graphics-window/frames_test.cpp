@@ -5,6 +5,7 @@
 #include "gplatform.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <atomic>
 #include <cstdio>
@@ -44,7 +45,9 @@ TEST_F(WindowTest, PauseZeroAnimationNeverShowsAHalfDrawnFrame) {
         }
     });
     int seen = 0, torn = 0;
-    for (int turn = 0; seen < kFramesToWatch && turn < 2000000; turn++) {
+    QElapsedTimer clock;
+    clock.start();
+    while (seen < kFramesToWatch && clock.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const int shown = shownFrameColor();
         if (shown == last) continue;

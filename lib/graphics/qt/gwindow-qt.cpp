@@ -5,12 +5,12 @@
 // when the update was requested.
 #include "gwindow-qt.h"
 
-#include "consolebackend.h"
+#include "apphooks.h"
 #include "gbackend.h"
-#include "gclock.h"
 #include "gevents.h"
 #include "gplatformstate.h"
-#include "gscriptedrun.h"
+#include "runclock.h"
+#include "scriptedrun.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -248,7 +248,7 @@ void updateScreen() {
         onScreen = false;
     }
     if (graphicsWidget != nullptr) graphicsWidget->update();
-    gplatform::screenShown();
+    headless::screenShown();
 }
 
 }  // namespace
@@ -314,7 +314,7 @@ void requestUpdate() {
         }
     }
     // On the virtual clock each update shows exactly what was drawn before it.
-    if (gplatform::clockIsVirtual()) awaitScreenUpdate();
+    if (headless::clockIsVirtual()) awaitScreenUpdate();
 }
 
 void setTitle(const std::string& title) {

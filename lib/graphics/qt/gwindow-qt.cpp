@@ -375,6 +375,12 @@ int pixelAt(bool screen, int x, int y) {
     return static_cast<int>(image.pixel(device) & 0xFFFFFFu);
 }
 
+int devicePixelAt(int x, int y) {
+    gplatform::DrawingLock lock(gplatform::osLock);
+    if (!buffer.valid(x, y)) return -1;
+    return static_cast<int>(buffer.pixel(x, y) & 0xFFFFFFu);
+}
+
 std::string shownTitle() { return graphicsWidget ? graphicsWidget->windowTitle().toStdString() : std::string(); }
 
 }  // namespace gbackend

@@ -20,12 +20,19 @@ xdotool windowfocus --sync "$window"
 # The first click prints, so the console window appears now.
 xdotool mousemove 100 150 click 1
 expect_line '^GMouseEvent:MOUSE_CLICKED\(100, 90\)$' "click"
-for _ in $(seq 1 100); do
-  console=$(xdotool search --onlyvisible --name "^Console Window$" 2>/dev/null | head -1 || true)
-  [ -n "$console" ] && break
-  sleep 0.1
-done
-[ -n "$console" ] || fail "the console did not appear"
+# visible_window TITLE: waits up to 10 s for a visible window titled TITLE
+# (a regular expression) and prints its id.
+visible_window() {
+  local found=""
+  for _ in $(seq 1 100); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
+[ -n "$(visible_window "^Console Window$")" ] || fail "the console did not appear"
 xdotool key x
 expect_line "^GKeyEvent:KEY_TYPED\('x'\) key 120" "key typed after the console appeared"
 [ "$(xdotool getwindowfocus)" = "$window" ] || fail "the console took the focus"
@@ -34,12 +41,7 @@ xdotool keydown Left
 expect_line "^GKeyEvent:KEY_PRESSED\('\\\\0'\) key 264 down 1$" "left arrow held"
 xterm -title "Other Window" -geometry 20x4+600+700 &
 other_pid=$!
-other=""
-for _ in $(seq 1 100); do
-  other=$(xdotool search --onlyvisible --name "^Other Window$" 2>/dev/null | head -1 || true)
-  [ -n "$other" ] && break
-  sleep 0.1
-done
+other=$(visible_window "^Other Window$")
 [ -n "$other" ] || fail "no second window"
 xdotool windowfocus --sync "$other"
 expect_line "^GKeyEvent:KEY_RELEASED\('\\\\0'\) key 264 down 0$" "release when the focus went away"

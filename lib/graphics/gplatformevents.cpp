@@ -147,8 +147,8 @@ double nextTickDeadline() { return timerStart + static_cast<double>(timerTicks +
 /// Moves past the ticks whose time has gone by while the UI thread was busy:
 /// they would only merge into the one queued.
 void skipMissedTicks() {
-    const double behind = std::floor((clockNow() - timerStart) / timerInterval);
-    if (behind > static_cast<double>(timerTicks + 1)) timerTicks = static_cast<long long>(behind) - 1;
+    const double due = std::floor((clockNow() - timerStart) / timerInterval);
+    if (due >= static_cast<double>(timerTicks + 1) && due < 9e18) timerTicks = static_cast<long long>(due);
 }
 
 }  // namespace

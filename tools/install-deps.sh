@@ -11,7 +11,7 @@ packages=(
   xvfb xdotool xclip x11-utils xterm imagemagick
   weston qt6-wayland
   fonts-dejavu-core fonts-liberation2
-  wamerican jq time rapidjson-dev
+  wamerican jq time rapidjson-dev libsimdjson-dev
   clang libclang-rt-14-dev
   sound-theme-freedesktop
   doxygen

@@ -9,8 +9,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
   libsdl2-dev libsndfile1-dev
   xvfb xdotool xclip x11-utils xterm imagemagick
+  weston qt6-wayland
   fonts-dejavu-core fonts-liberation2
-  wamerican jq time rapidjson-dev
+  wamerican jq time rapidjson-dev libsimdjson-dev
   clang libclang-rt-14-dev
   sound-theme-freedesktop
   doxygen

@@ -5,6 +5,7 @@
 #include "ConsoleMenus-qt.h"
 #include "ConsoleStdio-qt.h"
 #include "ConsoleTextView-qt.h"
+#include "DisplayProbe-qt.h"
 #include "Glue-qt.h"
 #include "HeadlessRun-qt.h"
 
@@ -29,8 +30,6 @@
 #include <fstream>
 #include <pwd.h>
 #include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -44,30 +43,6 @@ std::atomic<int> finishedStatus{0};
 void writeQtMessageToTerminal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const QByteArray line = (qFormatLogMessage(type, context, message) + QLatin1Char('\n')).toLocal8Bit();
     if (terminalStderr >= 0 && write(terminalStderr, line.constData(), static_cast<size_t>(line.size())) < 0) return;
-}
-
-bool canConnectToLocalX(int displayNumber) {
-    const std::string path = "/tmp/.X11-unix/X" + std::to_string(displayNumber);
-    for (bool abstract : {false, true}) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path + (abstract ? 1 : 0), path.c_str(), sizeof address.sun_path - 2);
-        socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
-        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        if (fd < 0) return false;
-        bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
-        close(fd);
-        if (connected) return true;
-    }
-    return false;
-}
-
-bool windowSystemReachable() {
-    if (std::getenv("QT_QPA_PLATFORM") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) return true;
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') return false;
-    if (display[0] != ':') return true;
-    return canConnectToLocalX(std::atoi(display + 1));
 }
 
 void ChdirToAppDirectory() {
@@ -160,7 +135,7 @@ void Glue::terminateWithStatus(int status) {
 }
 
 void CustomApplicationMain(int argc, char** argv) {
-    if (!windowSystemReachable()) {
+    if (!chooseReachableWindowSystem()) {
         runMainWrapperInTerminal();
         return;
     }

@@ -28,12 +28,7 @@ Step key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     return [=](TestableView& v) { QTest::keyClick(&v, k, modifiers); };
 }
 Step cursorAt(int position, int anchor = -1) {
-    return [=](TestableView& v) {
-        QTextCursor cursor(v.document());
-        cursor.setPosition(anchor < 0 ? position : anchor);
-        cursor.setPosition(position, QTextCursor::KeepAnchor);
-        v.setTextCursor(cursor);
-    };
+    return [=](TestableView& v) { v.setSelection(anchor < 0 ? position : anchor, position); };
 }
 Step clipboard(const char* text) {
     return [=](TestableView&) { QApplication::clipboard()->setText(QString::fromLatin1(text)); };
@@ -204,8 +199,8 @@ TEST_F(ConsoleEditTest, CopyOfCommittedTextWorks) {
     view->appendString(QStringLiteral("hello"), view->outputStyle());
     setCursor(5, 1);
     QTest::keyClick(view.get(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(view->textCursor().hasSelection());
-    EXPECT_EQ(view->textCursor().selectedText().toStdString(), "ello");
+    EXPECT_TRUE(view->hasSelection());
+    EXPECT_EQ(view->selectedText().toStdString(), "ello");
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "ello");
     EXPECT_EQ(text(), "hello");
 }

@@ -355,7 +355,7 @@ void ConsoleTextView::copy() {
 }
 
 void ConsoleTextView::paste() {
-    if (const QMimeData* data = QApplication::clipboard()->mimeData()) insertFromMimeData(data);
+    if (const QMimeData* mime = QApplication::clipboard()->mimeData()) insertFromMimeData(mime);
 }
 
 void ConsoleTextView::selectAll() { setSelection(0, textLength()); }
@@ -401,7 +401,7 @@ void ConsoleTextView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton) {
         QClipboard* clipboard = QApplication::clipboard();
         if (clipboard->supportsSelection()) {
-            if (const QMimeData* data = clipboard->mimeData(QClipboard::Selection)) insertFromMimeData(data);
+            if (const QMimeData* mime = clipboard->mimeData(QClipboard::Selection)) insertFromMimeData(mime);
         }
         return;
     }

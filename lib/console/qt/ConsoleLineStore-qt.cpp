@@ -9,6 +9,8 @@ namespace {
 constexpr std::int64_t kChunk = 1 << 20;
 // A piece then takes at most 3 * 4096 bytes, well within a chunk.
 constexpr int kLongestPiece = 4096;
+// Never a byte of UTF-8.
+constexpr unsigned char kFiller = 0xff;
 
 // Bytes of the first `units` UTF-16 units of valid UTF-8.
 int byteOffset(const char* bytes, int count, int units) {
@@ -35,8 +37,15 @@ const char* ConsoleLineStore::lineBytes(int line) const {
 
 int ConsoleLineStore::lineByteLength(int line) const {
     if (line == 0 && _trimmed) return static_cast<int>(_note.size());
+    const std::int64_t start = _lines[line].byte;
     const std::int64_t end = line + 1 < lineCount() ? _lines[line + 1].byte : _endByte;
-    return static_cast<int>(end - _lines[line].byte);
+    int length = static_cast<int>(end - start);
+    if (length > 0 && end % kChunk == 0) {
+        // The line before one that moved to the next chunk is followed by filler up to the chunk's end.
+        const char* bytes = at(start);
+        while (length > 0 && static_cast<unsigned char>(bytes[length - 1]) == kFiller) length--;
+    }
+    return length;
 }
 
 int ConsoleLineStore::lineLength(int line) const {
@@ -94,7 +103,8 @@ void ConsoleLineStore::appendBytes(const char* bytes, int count, int units) {
     if (start != _endByte) {
         Line& last = _lines.back();
         const std::int64_t held = _endByte - last.byte;
-        if (held > 0) std::memmove(at(start), at(last.byte), static_cast<size_t>(held));
+        if (held > 0) std::memcpy(at(start), at(last.byte), static_cast<size_t>(held));
+        std::memset(at(last.byte), kFiller, static_cast<size_t>((last.byte / kChunk + 1) * kChunk - last.byte));
         last.byte = start;
         _endByte = start + held;
     }

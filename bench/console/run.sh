@@ -8,6 +8,7 @@
 # (the terminals run the same flood program for that, with NOCONSOLE set).
 # Last, with the million lines kept, how long the console takes to show the
 # top of the text after Ctrl+Home and the end again after Ctrl+End.
+# The console's output limit is raised a little so that all the lines stay.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 lines=${1:-1000000}
@@ -18,6 +19,7 @@ flood=$(realpath "$build/bench/console/console_flood")
 source bench/console/session.sh
 seq -f "flood line %07g abcdefg" 1 "$lines" > "$work/lines.txt"
 bytes=$(stat -c %s "$work/lines.txt")
+keep="$((lines + lines / 10 + 100)),128"
 peers=(xterm alacritty sakura)
 for peer in "${peers[@]}"; do
   command -v "$peer" >/dev/null || { echo "$peer is missing: run tools/install-deps.sh" >&2; exit 1; }
@@ -42,7 +44,7 @@ press_returns() {
 run_console() {
   local run=$1 start pid window
   start=$(now)
-  FLOOD_FILE="$work/lines.txt" LATENCY_FILE="$work/console.arrived$run" \
+  CONSOLE_OUTPUT_LIMIT=$keep FLOOD_FILE="$work/lines.txt" LATENCY_FILE="$work/console.arrived$run" \
     /usr/bin/time -f "%M" -o "$work/console.mem$run" "$flood" >/dev/null 2>&1 &
   pid=$!
   # The user clicks into the window as soon as it shows.
@@ -108,7 +110,7 @@ latency() {
 }
 
 # Scrolling with a million lines kept: each paint logs its first and last lines.
-FLOOD_FILE="$work/lines.txt" CONSOLE_PAINT_LOG="$work/paints" "$flood" >/dev/null 2>&1 &
+CONSOLE_OUTPUT_LIMIT=$keep FLOOD_FILE="$work/lines.txt" CONSOLE_PAINT_LOG="$work/paints" "$flood" >/dev/null 2>&1 &
 pid=$!
 wait_console_window || true
 xdotool windowfocus "$window" 2>/dev/null || true
@@ -162,5 +164,6 @@ for name in console "${peers[@]}"; do
 done
 echo "(vs console: the peer's time over the console's; above 1 the console is faster)"
 echo "console runs: $(tr '\n' ' ' < "$work/console.times")s"
+touch "$work/top.ms" "$work/end.ms"
 printf 'console, %d lines kept: Ctrl+Home shows the top after median %.1f ms (max %.1f), Ctrl+End the end after median %.1f ms (max %.1f)\n' \
   "$lines" "$(median < "$work/top.ms")" "$(sort -g "$work/top.ms" | tail -1)" "$(median < "$work/end.ms")" "$(sort -g "$work/end.ms" | tail -1)"

@@ -3,7 +3,10 @@
 
 #include <QAccessible>
 #include <QFile>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include <string>
 
@@ -102,3 +105,23 @@ TEST_F(ConsoleAccessibilityTest, AScreenReaderReadsTheTextTheCursorAndTheSelecti
 }
 
 }  // namespace
+
+using ConsoleFontFallbackTest = ViewFixture;
+
+// Needs a font with these scripts installed (tools/install-deps.sh); without one they show as empty boxes.
+TEST_F(ConsoleFontFallbackTest, JapaneseChineseAndKoreanTextGetsGlyphs) {
+    const QString lines[] = {
+        QStringLiteral("\u3053\u3093\u306b\u3061\u306f \u65e5\u672c\u8a9e"),
+        QStringLiteral("\u4e2d\u6587 \u6c49\u5b57"),
+        QStringLiteral("\ud55c\uad6d\uc5b4"),
+    };
+    for (const QString& line : lines) view->appendString(line + QLatin1Char('\n'), view->outputStyle());
+    for (int line = 0; line < 3; line++) {
+        SCOPED_TRACE(lines[line].toStdString());
+        const QList<QGlyphRun> runs = view->lineLayout(line)->glyphRuns();
+        ASSERT_FALSE(runs.isEmpty());
+        for (const QGlyphRun& run : runs) {
+            for (quint32 glyph : run.glyphIndexes()) EXPECT_NE(glyph, 0u) << run.rawFont().familyName().toStdString();
+        }
+    }
+}

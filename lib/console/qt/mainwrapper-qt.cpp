@@ -9,10 +9,10 @@
 #include "Glue-qt.h"
 #include "HeadlessRun-qt.h"
 
+#include "apphooks.h"
 #include "console.h"
 #include "consolebackend.h"
 #include "crashreport.h"
-#include "gwindow.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -107,7 +107,7 @@ void Glue::studentMain() {
     }
     // The last drawing reaches the screen before any message.
     try {
-        repaint();
+        apphooks::repaintWindow();
     } catch (...) {}
     if (programCrashed()) return;
     if (escaped) {

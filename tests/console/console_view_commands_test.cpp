@@ -125,3 +125,22 @@ TEST_F(ConsoleFontFallbackTest, JapaneseChineseAndKoreanTextGetsGlyphs) {
         }
     }
 }
+
+using ConsoleInputMethodTest = ViewFixture;
+
+TEST_F(ConsoleInputMethodTest, TextBeingComposedShowsAtTheEndUntilCommittedAsInput) {
+    view->appendString(QStringLiteral("Name? "), view->outputStyle());
+    view->setSelection(1, 1);
+    QInputMethodEvent composing(QStringLiteral("\u306b\u307b"), {});
+    view->inputMethodEvent(&composing);
+    const ConsoleLineStore& lines = view->lines();
+    EXPECT_EQ(view->lineLayout(lines.lineCount() - 1)->preeditAreaText(), QStringLiteral("\u306b\u307b"));
+    EXPECT_EQ(view->lineLayout(lines.lineCount() - 1)->preeditAreaPosition(), 6);
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("Name? "));
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("\u65e5\u672c"));
+    view->inputMethodEvent(&committed);
+    EXPECT_TRUE(view->lineLayout(lines.lineCount() - 1)->preeditAreaText().isEmpty());
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("Name? \u65e5\u672c"));
+    EXPECT_EQ(styles(), "ooooooii");
+}

@@ -13,7 +13,8 @@ wrapper=$(ls /usr/lib/*/libnss_wrapper.so 2>/dev/null | head -1)
 [ -n "$wrapper" ] || { echo "FAIL: libnss-wrapper is missing: run tools/install-deps.sh" >&2; exit 1; }
 echo "$(id -un):x:$(id -u):$(id -g):tester:$work:/bin/sh" > "$work/passwd"
 echo "$(id -gn):x:$(id -g):" > "$work/group"
-export LD_PRELOAD="$wrapper" NSS_WRAPPER_PASSWD="$work/passwd" NSS_WRAPPER_GROUP="$work/group"
+# Sanitizer runtimes refuse the wrapper's deep binding.
+export LD_PRELOAD="$wrapper" NSS_WRAPPER_PASSWD="$work/passwd" NSS_WRAPPER_GROUP="$work/group" NSS_WRAPPER_DISABLE_DEEPBIND=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 export CONSOLE_OUTPUT_LIMIT=100,1
 font="$work/.consoleFont"

@@ -322,7 +322,14 @@ void ConsoleTextView::sendPendingInput() {
 }
 
 void ConsoleTextView::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty() || !event->preeditString().isEmpty()) prepareUserEdit();
     if (!event->commitString().isEmpty()) replaceSelection(event->commitString());
+    if (event->preeditString() != _preedit) {
+        // Text being composed shows at the cursor until it is committed.
+        _preedit = event->preeditString();
+        forgetLayoutsFrom(_lines.lineAt(_cursor));
+        textChanged(_lines.lineAt(_cursor));
+    }
     event->accept();
 }
 

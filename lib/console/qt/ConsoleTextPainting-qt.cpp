@@ -70,6 +70,9 @@ QTextLayout* ConsoleTextView::layoutOf(int line) const {
         formats.append(range);
     }
     layout->setFormats(formats);
+    if (!_preedit.isEmpty() && line == _lines.lineAt(_cursor)) {
+        layout->setPreeditArea(_cursor - _lines.lineStart(line), _preedit);
+    }
     const int width = layoutWidth();
     qreal height = 0;
     layout->beginLayout();

@@ -215,6 +215,7 @@ private:
     int _clicks = 0;
     bool _selecting = false;
     QString _findText;
+    QString _preedit;
     QWidget* _findBar = nullptr;
     int _basePointSize = 0;
 

@@ -242,4 +242,26 @@ TEST_F(ConsoleEditTest, TypedCharactersAreSentAsUtf8AndTheBoundaryCountsCharacte
     EXPECT_EQ(view->toPlainText(), QStringLiteral("Name? J\u00e9\u20ac\n"));
 }
 
+TEST_F(ConsoleEditTest, CursorKeysAndDeletingTakeCharactersOutsideTheBasicPlaneWhole) {
+    view->appendString(QStringLiteral("> "), view->outputStyle());
+    const QString typed = QStringLiteral("a\U00020000b\U0001F600");
+    QInputMethodEvent typing;
+    typing.setCommitString(typed);
+    view->inputMethodEvent(&typing);
+    const struct {
+        Qt::Key key;
+        int cursor;
+    } moves[] = {{Qt::Key_Left, 6}, {Qt::Key_Left, 5}, {Qt::Key_Left, 3}, {Qt::Key_Right, 5}, {Qt::Key_Right, 6}};
+    for (const auto& move : moves) {
+        QTest::keyClick(view.get(), move.key);
+        EXPECT_EQ(view->cursorPosition(), move.cursor);
+    }
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("> a\U00020000b"));
+    QTest::keyClick(view.get(), Qt::Key_Left);
+    QTest::keyClick(view.get(), Qt::Key_Backspace);
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("> ab"));
+    EXPECT_EQ(view->cursorPosition(), 3);
+}
+
 }  // namespace

@@ -18,6 +18,11 @@ bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char(
 
 }  // namespace
 
+QChar ConsoleTextView::characterAt(int position) const {
+    const QString text = _lines.text(position, position + 1, false);
+    return text.isEmpty() ? QChar() : text.at(0);
+}
+
 void ConsoleTextView::prepareUserEdit() { rangeForUserTextChange(); }
 
 void ConsoleTextView::selectionChanged() {
@@ -66,11 +71,7 @@ void ConsoleTextView::deleteBackward() {
         return;
     }
     int from = _cursor - 1;
-    const int line = _lines.lineAt(from);
-    if (from > _lines.lineStart(line) && from - _lines.lineStart(line) < _lines.lineLength(line)) {
-        const QString text = _lines.lineText(line);
-        if (text.at(from - _lines.lineStart(line)).isLowSurrogate()) from--;
-    }
+    if (characterAt(from).isLowSurrogate()) from--;
     replacePending(qMax(from, _commitedLen), _cursor, QString());
 }
 
@@ -85,9 +86,7 @@ void ConsoleTextView::deleteForward(bool word) {
     }
     if (_cursor >= textLength()) return;
     int to = word ? wordBoundary(_cursor, true) : _cursor + 1;
-    const int line = _lines.lineAt(_cursor);
-    const int offset = _cursor - _lines.lineStart(line);
-    if (!word && offset < _lines.lineLength(line) && _lines.lineText(line).at(offset).isHighSurrogate()) to++;
+    if (!word && characterAt(_cursor).isHighSurrogate()) to++;
     replacePending(_cursor, qMin(to, textLength()), QString());
 }
 
@@ -186,12 +185,12 @@ bool ConsoleTextView::handleMovementKey(QKeyEvent* event) {
         switch (m.kind) {
         case 0:
             to = _cursor + 1;
-            if (_lines.text(_cursor, to, false).startsWith(QChar::highSurrogate(0x1F600))) to++;
+            if (characterAt(_cursor).isHighSurrogate()) to++;
             if (!select && hasSelection()) to = selectionEnd();
             break;
         case 1:
             to = _cursor - 1;
-            if (to > 0 && _lines.text(to, to + 1, false).startsWith(QChar::lowSurrogate(0x1F600))) to--;
+            if (to > 0 && characterAt(to).isLowSurrogate()) to--;
             if (!select && hasSelection()) to = selectionStart();
             break;
         case 2: to = wordBoundary(_cursor, true); break;

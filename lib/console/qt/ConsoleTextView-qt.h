@@ -170,6 +170,7 @@ private:
     void deleteForward(bool word);
     void deleteBackward();
     void moveCursor(int position, bool keepAnchor);
+    QChar characterAt(int position) const;
     int wordBoundary(int position, bool forward) const;
     int rowMove(int position, int rows) const;
     int lineEdge(int position, bool end) const;

@@ -16,6 +16,7 @@ packages=(
   clang libclang-rt-14-dev
   sound-theme-freedesktop
   doxygen
+  python3
 )
 
 missing=()

@@ -264,4 +264,24 @@ TEST_F(ConsoleEditTest, CursorKeysAndDeletingTakeCharactersOutsideTheBasicPlaneW
     EXPECT_EQ(view->cursorPosition(), 3);
 }
 
+TEST_F(ConsoleEditTest, DraggingTheMouseSelectsFromOutputIntoInputAndDoubleClickAWord) {
+    view->resize(400, 200);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->appendString(QStringLiteral("hello world\nsecond line\n> "), view->outputStyle());
+    QTest::keyClicks(view.get(), QStringLiteral("typed"));
+    // The middle of the left half of a character's cell is that character's position.
+    auto at = [&](int position) { return view->positionRect(position).center() + QPoint(2, 0); };
+    QWidget* viewport = view->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(6));
+    QTest::mouseMove(viewport, at(29));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(29));
+    EXPECT_EQ(view->selectedText(), QStringLiteral("world\nsecond line\n> typ"));
+    QTest::keyClick(view.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("world\nsecond line\n> typ"));
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at(15));
+    EXPECT_EQ(view->selectedText(), QStringLiteral("second"));
+    EXPECT_EQ(text(), "hello world\nsecond line\n> typed");
+}
+
 }  // namespace

@@ -412,7 +412,6 @@ void ConsoleTextView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (event->button() != Qt::LeftButton) return;
-    _clicks = 1;
     _selecting = true;
     _preferredX = -1;
     moveCursor(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);

@@ -76,7 +76,7 @@ public:
 
     /// Makes the text larger (steps > 0) or smaller and keeps the point size in the console font file.
     void zoom(int steps);
-    /// Returns to the point size the console had before zooming, kept in the console font file.
+    /// Returns to the fixed-pitch font's own point size and keeps it in the console font file.
     void resetZoom();
     /// Selects the next (or previous) match of the text, without regard to case, from the cursor on, wrapping
     /// around; highlights every match shown. Answers whether there is one.
@@ -213,12 +213,10 @@ private:
     std::vector<UndoStep> _undo;
     std::vector<UndoStep> _redo;
     int _preferredX = -1;
-    int _clicks = 0;
     bool _selecting = false;
     QString _findText;
     QString _preedit;
     QWidget* _findBar = nullptr;
-    int _basePointSize = 0;
 
     mutable std::unordered_map<std::int64_t, CachedLayout> _layouts;
     mutable unsigned _paintRound = 0;

@@ -12,7 +12,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
   libnss-wrapper
   alacritty sakura libgl1-mesa-dri
-  wamerican jq time rapidjson-dev
+  wamerican jq time rapidjson-dev libsimdjson-dev
   clang libclang-rt-14-dev
   sound-theme-freedesktop
   doxygen

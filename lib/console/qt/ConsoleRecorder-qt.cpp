@@ -4,7 +4,6 @@
 #include "ConsoleTextView-qt.h"
 #include "headlessrun.h"
 
-
 namespace {
 
 QString colourName(ConsoleStyle style) { return ConsoleTextView::colourOf(style).name(QColor::HexRgb); }

@@ -36,7 +36,8 @@ if(TARVO_BACKEND STREQUAL "qt")
   list(APPEND TARVO_DEB_DEV_DEPENDS qt6-base-dev qt6-qpa-plugins libsdl2-dev libsndfile1-dev fonts-dejavu-core)
   list(APPEND TARVO_DEB_TOOLS_DEPENDS qt6-qpa-plugins fonts-dejavu-core)
 endif()
-set(CPACK_DEBIAN_DEV_PACKAGE_RECOMMENDS "tarvo-tools (= ${PROJECT_VERSION}), cmake, wamerican")
+# The CJK font lets the console window show Chinese, Japanese and Korean text.
+set(CPACK_DEBIAN_DEV_PACKAGE_RECOMMENDS "tarvo-tools (= ${PROJECT_VERSION}), cmake, wamerican, fonts-wqy-microhei")
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME tarvo-tools)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION devel)
@@ -45,7 +46,7 @@ quillet (prints reduced-JSON values back in compact form), lexicon-compile
 (turns a word list into a word graph file) and tarvo-run (runs a Tarvo
 program without a display and records what it showed).")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "libtarvo-dev (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "libtarvo-dev (= ${PROJECT_VERSION}), fonts-wqy-microhei")
 
 list(JOIN TARVO_DEB_DEV_DEPENDS ", " CPACK_DEBIAN_DEV_PACKAGE_DEPENDS)
 list(JOIN TARVO_DEB_TOOLS_DEPENDS ", " CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS)

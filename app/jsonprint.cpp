@@ -212,8 +212,9 @@ void disposeShallow(JSONElement* element, int depth, JSONStore& store) {
     case JSONDictionary: {
         if (depth == 0) return disposeDeep(element, store);
         Dictionary* dictionary = element->value.dictionaryValue;
-        store.drain(dictionary,
-                    [depth, &store](const std::string&, JSONElement* value) { disposeMember(value, depth - 1, store); });
+        store.drain(dictionary, [depth, &store](const std::string&, JSONElement* value) {
+            disposeMember(value, depth - 1, store);
+        });
         break;
     }
     default: break;

@@ -300,7 +300,8 @@ TEST(Map, EntriesMadeFromASourceAreOrderedAndGivenBackToIt) {
     EXPECT_THROW(containersdetail::QuilletMapDrain::entryWith(m, std::string("j"), source), std::bad_alloc);
     source.failNext = false;
     EXPECT_EQ(keysOf(m), std::vector<std::string>{"k"});
-    containersdetail::QuilletMapDrain::mapAllAndGive(m, [](const std::string&, int) {}, source);
+    containersdetail::QuilletMapDrain::mapAllAndGive(
+        m, [](const std::string&, int) {}, source);
     EXPECT_TRUE(source.out.empty());
 }
 

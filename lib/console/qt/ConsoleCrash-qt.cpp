@@ -5,7 +5,9 @@
 #include "ConsoleTextView-qt.h"
 #include "Glue-qt.h"
 #include "HeadlessRun-qt.h"
+#include "crashplaces.h"
 #include "crashreport.h"
+#include "failureplaces.h"
 #include "gwindow.h"
 
 #include <QSocketNotifier>
@@ -47,7 +49,10 @@ void showCrash(ConsoleTextView* view) {
     try {
         repaint();
     } catch (...) {}
-    showFailure(view, QString::fromUtf8(crashMessage), 128 + signal);
+    const CallChain* chain = crashChain();
+    const FailurePlaces places = chain != nullptr ? describeChain(*chain, true) : FailurePlaces{};
+    reportPlaces(places);
+    showFailure(view, QString::fromUtf8(crashMessage) + QString::fromStdString(places.text), 128 + signal);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "console.h"
 #include "consolebackend.h"
 #include "crashreport.h"
+#include "failureplaces.h"
 #include "gwindow.h"
 #include "startup.h"
 
@@ -111,7 +112,9 @@ void Glue::studentMain() {
     } catch (...) {}
     if (programCrashed()) return;
     if (escaped) {
-        finishWithFailure(escapedExceptionLine(escaped), 1);
+        const FailurePlaces places = placesOfException(escaped);
+        reportPlaces(places);
+        finishWithFailure(escapedExceptionLine(escaped) + "\n" + places.text, 1);
         return;
     }
     std::fputs("\n\n[Program finished -- Hit RETURN to exit] ", stdout);

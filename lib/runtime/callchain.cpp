@@ -1,0 +1,107 @@
+// Taking call chains with libunwind. Throws go through the fast tracer of
+// libunwind's local library, found at run time: linking it would put its
+// copy of the C++ unwinding interface in front of the toolchain's.
+#include "callchain.h"
+
+#include <dlfcn.h>
+#include <libunwind.h>
+#include <ucontext.h>
+
+namespace {
+
+// An endless recursion on an 8 MB stack stays well below this.
+constexpr unsigned long kMaxFrames = 1ul << 22;
+
+void walk(CallChain& chain, unw_cursor_t& cursor) {
+    for (unsigned long n = 0; n < kMaxFrames; ++n) {
+        unw_word_t ip = 0;
+        if (unw_get_reg(&cursor, UNW_REG_IP, &ip) < 0 || ip == 0) return;
+        chain.add(ip);
+        if (unw_step(&cursor) <= 0) return;
+    }
+}
+
+void reset(CallChain& chain) {
+    chain.headCount = chain.tailCount = chain.tailStart = 0;
+    chain.hidden = 0;
+    chain.firstIsFaulting = false;
+}
+
+struct ThrowRecord {
+    const void* object = nullptr;
+    CallChain chain;
+};
+thread_local ThrowRecord lastThrow;
+
+using FastTrace = int (*)(void**, int);
+
+FastTrace fastTrace() {
+    static const FastTrace found = reinterpret_cast<FastTrace>(dlsym(RTLD_DEFAULT, "unw_backtrace"));
+    return found;
+}
+
+}  // namespace
+
+void CallChain::add(uintptr_t address) {
+    Entry* last = nullptr;
+    if (tailCount > 0) {
+        last = &tail[(tailStart + tailCount - 1) % kTail];
+    } else if (headCount > 0) {
+        last = &head[headCount - 1];
+    }
+    if (last != nullptr && last->address == address) {
+        ++last->repeats;
+        return;
+    }
+    if (headCount < kHead) {
+        head[headCount++] = {address, 1};
+    } else if (tailCount < kTail) {
+        tail[(tailStart + tailCount++) % kTail] = {address, 1};
+    } else {
+        hidden += tail[tailStart].repeats;
+        tail[tailStart] = {address, 1};
+        tailStart = (tailStart + 1) % kTail;
+    }
+}
+
+const CallChain::Entry& CallChain::at(size_t i) const {
+    return i < headCount ? head[i] : tail[(tailStart + i - headCount) % kTail];
+}
+
+void takeSignalChain(CallChain& chain, void* context) {
+    reset(chain);
+    unw_cursor_t cursor;
+    if (unw_init_local2(&cursor, static_cast<unw_context_t*>(context), UNW_INIT_SIGNAL_FRAME) < 0) return;
+    chain.firstIsFaulting = true;
+    walk(chain, cursor);
+}
+
+__attribute__((noinline)) void takeChainHere(CallChain& chain) {
+    reset(chain);
+    constexpr int kFast = 96;
+    void* addresses[kFast];
+    const FastTrace trace = fastTrace();
+    const int count = trace != nullptr ? trace(addresses, kFast) : kFast;
+    if (count < kFast) {
+        for (int i = 0; i < count; ++i) chain.add(reinterpret_cast<uintptr_t>(addresses[i]));
+        return;
+    }
+    // Deep, or no fast tracer: the whole walk.
+    ucontext_t context;
+    unw_cursor_t cursor;
+    if (getcontext(&context) != 0 || unw_init_local(&cursor, reinterpret_cast<unw_context_t*>(&context)) < 0) return;
+    walk(chain, cursor);
+}
+
+void recordThrow(const void* object) {
+    lastThrow.object = object;
+    takeChainHere(lastThrow.chain);
+}
+
+const CallChain* throwChainOf(const std::exception_ptr& exception) {
+    // libstdc++'s exception_ptr holds just the thrown object's address.
+    static_assert(sizeof(std::exception_ptr) == sizeof(void*), "exception_ptr is one pointer");
+    const void* object = *reinterpret_cast<const void* const*>(&exception);
+    if (object == nullptr || object != lastThrow.object) return nullptr;
+    return &lastThrow.chain;
+}

@@ -1,0 +1,48 @@
+#ifndef TARVO_RUNTIME_CALLCHAIN_H
+#define TARVO_RUNTIME_CALLCHAIN_H
+
+// The raw call chain of a failure: code addresses, innermost first, taken
+// without allocating or locking, so a signal handler may take one. Naming
+// the places is done later (failureplaces.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+
+/// Code addresses innermost first; a run of one address is kept once with its count. The
+/// innermost kHead entries and the outermost kTail are kept; the frames between are counted.
+struct CallChain {
+    static constexpr size_t kHead = 128;
+    static constexpr size_t kTail = 64;
+    struct Entry {
+        uintptr_t address;
+        unsigned long repeats;
+    };
+    Entry head[kHead];
+    Entry tail[kTail];  // a ring once full; tailStart is its oldest entry
+    size_t headCount = 0;
+    size_t tailCount = 0;
+    size_t tailStart = 0;
+    unsigned long hidden = 0;      // frames walked between head and tail
+    bool firstIsFaulting = false;  // the first address is the faulting instruction, not a return address
+
+    /// Appends the next outer frame.
+    void add(uintptr_t address);
+    /// Entries in order, innermost first (head, then tail); i below size().
+    size_t size() const { return headCount + tailCount; }
+    const Entry& at(size_t i) const;
+};
+
+/// From a signal handler: the chain of the interrupted code, from its context (a ucontext_t).
+void takeSignalChain(CallChain& chain, void* context);
+
+/// The chain of the caller.
+void takeChainHere(CallChain& chain);
+
+/// The chain of the throw that made exception on the calling thread, or null when it is not known.
+const CallChain* throwChainOf(const std::exception_ptr& exception);
+
+/// Records where object is being thrown from (called for every throw).
+void recordThrow(const void* object);
+
+#endif

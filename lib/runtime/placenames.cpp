@@ -1,0 +1,275 @@
+// Naming a call chain with elfutils: the modules come from the process's own
+// map, functions and lines from DWARF, with inlined calls as places of their own.
+#include "placenames.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <cxxabi.h>
+#include <dwarf.h>
+#include <elfutils/libdwfl.h>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+#ifndef TARVO_LIBRARY_SOURCE_DIR
+#define TARVO_LIBRARY_SOURCE_DIR "/nonexistent/"
+#endif
+
+namespace {
+
+constexpr size_t kMostPlacesShown = 8;
+// Longer runs of one function are endless recursion.
+constexpr unsigned long kRecursionRun = 100;
+constexpr size_t kLongestSourceLine = 160;
+
+struct Frame {
+    std::string function;
+    std::string path;
+    int line = 0;
+    bool library = true;
+    unsigned long repeats = 1;
+};
+
+std::string demangled(const char* name) {
+    if (name == nullptr) return "";
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> text(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+    return status == 0 && text ? std::string(text.get()) : std::string(name);
+}
+
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+bool inLibrary(const std::string& path) {
+    return path.empty() || startsWith(path, TARVO_LIBRARY_SOURCE_DIR) ||
+           path.find("/include/tarvo/") != std::string::npos || startsWith(path, "/usr/include/") ||
+           startsWith(path, "/usr/lib/");
+}
+
+bool libraryName(const std::string& function) {
+    return function.empty() || startsWith(function, "std::") || startsWith(function, "_") || startsWith(function, "__");
+}
+
+std::string dieFunction(Dwarf_Die* die) {
+    Dwarf_Attribute attribute;
+    for (int name : {DW_AT_linkage_name, DW_AT_MIPS_linkage_name}) {
+        const char* linkage = dwarf_formstring(dwarf_attr_integrate(die, name, &attribute));
+        if (linkage != nullptr) return demangled(linkage);
+    }
+    const char* plain = dwarf_diename(die);
+    return plain != nullptr ? std::string(plain) + "()" : "";
+}
+
+std::string realPath(const char* path) {
+    char resolved[PATH_MAX];
+    return path != nullptr && realpath(path, resolved) != nullptr ? resolved : "";
+}
+
+class Namer {
+public:
+    Namer() {
+        unsetenv("DEBUGINFOD_URLS");  // no downloads while a program is failing
+        callbacks.find_elf = dwfl_linux_proc_find_elf;
+        callbacks.find_debuginfo = dwfl_standard_find_debuginfo;
+        callbacks.debuginfo_path = &debuginfoPath;
+        dwfl = dwfl_begin(&callbacks);
+        if (dwfl == nullptr) return;
+        if (dwfl_linux_proc_report(dwfl, getpid()) != 0 || dwfl_report_end(dwfl, nullptr, nullptr) != 0) {
+            dwfl_end(dwfl);
+            dwfl = nullptr;
+        }
+        program = realPath("/proc/self/exe");
+    }
+    ~Namer() {
+        if (dwfl != nullptr) dwfl_end(dwfl);
+    }
+    Namer(const Namer&) = delete;
+    Namer& operator=(const Namer&) = delete;
+
+    /// Appends the frames at pc: inlined calls first, then the function that holds them.
+    void name(Dwarf_Addr pc, unsigned long repeats, std::vector<Frame>& out) {
+        Dwfl_Module* module = dwfl != nullptr ? dwfl_addrmodule(dwfl, pc) : nullptr;
+        const char* file = nullptr;
+        if (module != nullptr)
+            file = dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        if (module == nullptr || file == nullptr || realPath(file) != program) {
+            out.push_back({"", "", 0, true, repeats});
+            return;
+        }
+        std::string path;
+        int line = 0;
+        if (Dwfl_Line* found = dwfl_module_getsrc(module, pc)) {
+            const char* source = dwfl_lineinfo(found, nullptr, &line, nullptr, nullptr, nullptr);
+            if (source != nullptr) path = source;
+        }
+        Dwarf_Addr bias = 0;
+        Dwarf_Die* unit = dwfl_module_addrdie(module, pc, &bias);
+        Dwarf_Die* scopes = nullptr;
+        const int count = unit != nullptr ? dwarf_getscopes(unit, pc - bias, &scopes) : -1;
+        bool named = false;
+        for (int i = 0; i < count; ++i) {
+            const int tag = dwarf_tag(&scopes[i]);
+            if (tag != DW_TAG_inlined_subroutine && tag != DW_TAG_subprogram) continue;
+            out.push_back({dieFunction(&scopes[i]), path, line, inLibrary(path), repeats});
+            named = true;
+            if (tag == DW_TAG_subprogram) break;
+            // Where the inlined function was called: a place in the next function out.
+            Dwarf_Attribute attribute;
+            Dwarf_Word fileIndex = 0, callLine = 0;
+            Dwarf_Files* files = nullptr;
+            size_t fileCount = 0;
+            if (dwarf_formudata(dwarf_attr(&scopes[i], DW_AT_call_file, &attribute), &fileIndex) != 0 ||
+                dwarf_formudata(dwarf_attr(&scopes[i], DW_AT_call_line, &attribute), &callLine) != 0 ||
+                dwarf_getsrcfiles(unit, &files, &fileCount) != 0 || fileIndex >= fileCount) {
+                break;
+            }
+            const char* caller = dwarf_filesrc(files, fileIndex, nullptr, nullptr);
+            path = caller != nullptr ? caller : "";
+            line = static_cast<int>(callLine);
+        }
+        std::free(scopes);
+        if (!named) {
+            const std::string function = demangled(dwfl_module_addrname(module, pc));
+            out.push_back({function, path, line, path.empty() ? libraryName(function) : inLibrary(path), repeats});
+        }
+    }
+
+private:
+    Dwfl_Callbacks callbacks{};
+    char* debuginfoPath = nullptr;
+    Dwfl* dwfl = nullptr;
+    std::string program;
+};
+
+bool samePlace(const Frame& a, const Frame& b) {
+    return a.library == b.library && a.function == b.function && a.path == b.path && a.line == b.line;
+}
+
+std::vector<Frame> nameFrames(const CallChain& chain) {
+    Namer namer;
+    std::vector<Frame> frames;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        const CallChain::Entry& entry = chain.at(i);
+        // A return address belongs to the call before it.
+        const bool returnAddress = i > 0 || !chain.firstIsFaulting;
+        const size_t before = frames.size();
+        namer.name(entry.address - (returnAddress ? 1 : 0), entry.repeats, frames);
+        if (i > 0 && before < frames.size() && samePlace(frames[before - 1], frames[before])) {
+            frames[before - 1].repeats += frames[before].repeats;
+            frames.erase(frames.begin() + static_cast<long>(before));
+        }
+    }
+    return frames;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+std::string shownFile(const std::string& path) {
+    const std::string folder = folderOf(path);
+    if (folder.empty()) return path;
+    char here[PATH_MAX];
+    const bool inCurrent = getcwd(here, sizeof here) != nullptr && realPath(folder.c_str()) == realPath(here);
+    const bool inProgram = realPath(folder.c_str()) == folderOf(realPath("/proc/self/exe"));
+    return inCurrent || inProgram ? path.substr(folder.size() + 1) : path;
+}
+
+}  // namespace
+
+std::vector<ShownPlace> namePlaces(const CallChain& chain) {
+    std::vector<Frame> frames = nameFrames(chain);
+    size_t first = 0;
+    while (first < frames.size() && frames[first].library) ++first;
+    size_t end = frames.size();
+    while (end > first && frames[end - 1].library) --end;
+    // The faulting frame of an endless recursion is the recursion itself.
+    if (end - first >= 2 && frames[first].function == frames[first + 1].function &&
+        frames[first + 1].repeats >= kRecursionRun) {
+        frames[first + 1].repeats += frames[first].repeats;
+        ++first;
+    }
+    std::vector<ShownPlace> shown;
+    size_t places = 0, more = 0;
+    for (size_t i = first; i < end; ++i) {
+        const Frame& frame = frames[i];
+        if (frame.library) {
+            if (shown.empty() || shown.back().kind != ShownPlace::Kind::InsideLibrary) {
+                if (places < kMostPlacesShown) shown.push_back({ShownPlace::Kind::InsideLibrary, "", "", "", 0, 1});
+            }
+            continue;
+        }
+        if (places++ >= kMostPlacesShown) {
+            ++more;
+            continue;
+        }
+        shown.push_back(
+            {ShownPlace::Kind::Place, frame.function, shownFile(frame.path), frame.path, frame.line, frame.repeats});
+    }
+    if (!shown.empty() && shown.back().kind == ShownPlace::Kind::InsideLibrary) shown.pop_back();
+    more += chain.hidden;
+    if (more > 0 && !shown.empty()) shown.push_back({ShownPlace::Kind::More, "", "", "", 0, more});
+    return shown;
+}
+
+namespace {
+
+std::string withSeparators(unsigned long value) {
+    std::string digits = std::to_string(value);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+std::string sourceLine(const std::string& path, int line) {
+    if (path.empty() || line <= 0) return "";
+    std::ifstream file(path);
+    std::string text;
+    for (int n = 0; n < line; ++n) {
+        if (!std::getline(file, text)) return "";
+    }
+    const size_t start = text.find_first_not_of(" \t");
+    if (start == std::string::npos) return "";
+    text.erase(0, start);
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) text.pop_back();
+    for (unsigned char ch : text) {
+        if (ch < 0x20 && ch != '\t') return "";
+    }
+    if (text.size() > kLongestSourceLine) text = text.substr(0, kLongestSourceLine) + "...";
+    return text;
+}
+
+}  // namespace
+
+std::string placesText(const std::vector<ShownPlace>& places) {
+    std::string text;
+    bool first = true;
+    for (const ShownPlace& place : places) {
+        switch (place.kind) {
+        case ShownPlace::Kind::InsideLibrary: text += "  (inside the library)\n"; continue;
+        case ShownPlace::Kind::More: text += "  ... " + withSeparators(place.count) + " more\n"; continue;
+        case ShownPlace::Kind::Place: break;
+        }
+        text += first ? "  in " : "  called from ";
+        first = false;
+        text += place.function.empty() ? std::string("??") : place.function;
+        if (!place.file.empty()) text += " at " + place.file + (place.line > 0 ? ":" + std::to_string(place.line) : "");
+        if (place.count > 1) text += ", repeated " + withSeparators(place.count) + " times";
+        text += '\n';
+        const std::string source = sourceLine(place.path, place.line);
+        if (!source.empty()) text += "      " + source + '\n';
+    }
+    return text;
+}
+
+std::vector<std::string> placeRecords(const std::vector<ShownPlace>& places) {
+    std::vector<std::string> records;
+    for (const ShownPlace& place : places) {
+        if (place.kind == ShownPlace::Kind::Place) {
+            records.push_back(place.function + '\t' + place.file + '\t' + std::to_string(place.line));
+        }
+    }
+    return records;
+}

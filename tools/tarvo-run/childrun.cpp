@@ -51,6 +51,16 @@ void setVariable(const char* name, const std::string& value) {
     _exit(failure == ENOENT ? 127 : 126);
 }
 
+// "FUNCTION<TAB>FILE<TAB>LINE": one place of the failure, kept while there is room.
+void takePlace(const std::string& value, std::vector<Place>& where) {
+    constexpr size_t kMostPlaces = 64;
+    const size_t first = value.find('\t');
+    const size_t second = first == std::string::npos ? first : value.find('\t', first + 1);
+    if (second == std::string::npos || where.size() >= kMostPlaces) return;
+    const long line = std::strtol(value.c_str() + second + 1, nullptr, 10);
+    where.push_back({value.substr(0, first), value.substr(first + 1, second - first - 1), line < 0 ? 0 : line});
+}
+
 // Takes one report line into the result.
 void takeLine(const std::string& line, RunResult& result, int& execError) {
     const size_t space = line.find(' ');
@@ -66,6 +76,7 @@ void takeLine(const std::string& line, RunResult& result, int& execError) {
     if (name == "window") result.window = true;
     if (name == "recorded") result.recorded = true;
     if (name == "exec-failed") execError = static_cast<int>(number);
+    if (name == "place") takePlace(value, result.where);
     if (name == "snapshot") {
         const size_t split = value.find(' ');
         if (split != std::string::npos) result.snapshots.emplace_back(value.substr(0, split), value.substr(split + 1));

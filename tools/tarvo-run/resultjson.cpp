@@ -24,6 +24,16 @@ std::string outcome(const RunResult& result) {
     return "exited";
 }
 
+std::string placesJson(const std::vector<Place>& places) {
+    std::string json;
+    for (const Place& place : places) {
+        if (!json.empty()) json += ", ";
+        json += "{\"function\": " + jsonString(place.function) + ", \"file\": " + jsonString(place.file) +
+                ", \"line\": " + std::to_string(place.line) + "}";
+    }
+    return json;
+}
+
 }  // namespace
 
 std::string jsonString(const std::string& text) {
@@ -64,6 +74,7 @@ std::string resultJson(const RunResult& r) {
     json += "  \"window\": " + std::string(r.window ? "\"window.png\"" : "null") + ",\n";
     json += "  \"frames\": " + std::to_string(r.frames) + ",\n";
     json += "  \"snapshots\": [" + snapshots + "],\n";
+    json += "  \"where\": [" + placesJson(r.where) + "],\n";
     json += "  \"wall_ms\": " + milliseconds(r.wallMilliseconds) + "\n";
     json += "}\n";
     return json;

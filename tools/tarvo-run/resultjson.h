@@ -5,6 +5,13 @@
 #include <utility>
 #include <vector>
 
+/// One place of a failure.
+struct Place {
+    std::string function;
+    std::string file;
+    long line = 0;
+};
+
 /// How a run ended and what it did.
 struct RunResult {
     int status = 0;  // what tarvo-run exits with
@@ -20,6 +27,7 @@ struct RunResult {
     long frames = 0;
     bool window = false;
     std::vector<std::pair<std::string, std::string>> snapshots;  // name, file
+    std::vector<Place> where;  // where the failure happened, innermost first
 };
 
 /// The result as a JSON object, one field a line; only wall_ms varies between identical runs.

@@ -3,6 +3,7 @@
 // copy of the C++ unwinding interface in front of the toolchain's.
 #include "callchain.h"
 
+#include <cerrno>
 #include <dlfcn.h>
 #include <libunwind.h>
 #include <ucontext.h>
@@ -94,8 +95,11 @@ __attribute__((noinline)) void takeChainHere(CallChain& chain) {
 }
 
 void recordThrow(const void* object) {
+    // The handler may still read errno, as it was at the throw.
+    const int savedErrno = errno;
     lastThrow.object = object;
     takeChainHere(lastThrow.chain);
+    errno = savedErrno;
 }
 
 const CallChain* throwChainOf(const std::exception_ptr& exception) {

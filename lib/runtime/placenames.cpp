@@ -42,14 +42,11 @@ bool startsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+// Code without line information (the C++ library, test frameworks) counts as the library's.
 bool inLibrary(const std::string& path) {
     return path.empty() || startsWith(path, TARVO_LIBRARY_SOURCE_DIR) ||
            path.find("/include/tarvo/") != std::string::npos || startsWith(path, "/usr/include/") ||
            startsWith(path, "/usr/lib/");
-}
-
-bool libraryName(const std::string& function) {
-    return function.empty() || startsWith(function, "std::") || startsWith(function, "_") || startsWith(function, "__");
 }
 
 std::string dieFunction(Dwarf_Die* die) {
@@ -132,7 +129,7 @@ public:
         std::free(scopes);
         if (!named) {
             const std::string function = demangled(dwfl_module_addrname(module, pc));
-            out.push_back({function, path, line, path.empty() ? libraryName(function) : inLibrary(path), repeats});
+            out.push_back({function, path, line, inLibrary(path), repeats});
         }
     }
 

@@ -1,5 +1,5 @@
-#include <SDL.h>
 #include "errorexpect.h"
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -136,6 +136,7 @@ TEST_F(SdlSoundTest, BadNamesAndFilesReportTheirMessagesAndLeaveNothingOpen) {
         {"wide.wav", "Not a wave file: wide.wav"},
     };
     playNamedSound("../tone.wav");  // names are used verbatim below Sounds
+    errorFrom("missing.wav");       // the first failure opens the call-chain tracer's descriptors, once
     const int descriptorsBefore = openDescriptorCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

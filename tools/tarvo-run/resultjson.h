@@ -27,7 +27,7 @@ struct RunResult {
     long frames = 0;
     bool window = false;
     std::vector<std::pair<std::string, std::string>> snapshots;  // name, file
-    std::vector<Place> where;  // where the failure happened, innermost first
+    std::vector<Place> where;                                    // where the failure happened, innermost first
 };
 
 /// The result as a JSON object, one field a line; only wall_ms varies between identical runs.

@@ -16,7 +16,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 
-set(tarvo_deb_depends "libc6, libstdc++6, g++, pkg-config, libdw-dev, libunwind-dev")
+set(tarvo_deb_depends "libc6, libstdc++6, g++, pkg-config, libdw1, libunwind8")
 if(TARVO_BACKEND STREQUAL "qt")
   string(APPEND tarvo_deb_depends
     ", libqt6widgets6, qt6-base-dev, qt6-qpa-plugins, libsdl2-2.0-0, libsdl2-dev"

@@ -20,7 +20,6 @@ if(TARVO_BACKEND STREQUAL "qt")
   execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --libs Qt6Widgets sdl2 sndfile
     OUTPUT_VARIABLE TARVO_PC_LIBS OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 endif()
-string(APPEND TARVO_PC_LIBS " -ldw -lelf -lunwind-generic")
 if(TARVO_SANITIZE)
   string(APPEND TARVO_PC_LIBS " -fsanitize=address,undefined")
 endif()

@@ -1,6 +1,6 @@
-// Taking call chains with libunwind. Throws go through the fast tracer of
-// libunwind's local library, found at run time: linking it would put its
-// copy of the C++ unwinding interface in front of the toolchain's.
+// Taking call chains with libunwind. Its local unwinder is loaded at the first
+// failure, not linked: linking costs every program's start-up, and would put
+// libunwind's copy of the C++ unwinding interface in front of the toolchain's.
 #include "callchain.h"
 
 #include <cerrno>
@@ -13,12 +13,46 @@ namespace {
 // An endless recursion on an 8 MB stack stays well below this.
 constexpr unsigned long kMaxFrames = 1ul << 22;
 
+// The local unwinder's entries (libunwind.so names them _ULx86_64_...).
+struct Unwinder {
+    int (*initLocal)(unw_cursor_t*, unw_context_t*) = nullptr;
+    int (*initLocal2)(unw_cursor_t*, unw_context_t*, int) = nullptr;
+    int (*step)(unw_cursor_t*) = nullptr;
+    int (*getReg)(unw_cursor_t*, unw_regnum_t, unw_word_t*) = nullptr;
+    int (*backtrace)(void**, int) = nullptr;
+
+    bool ready() const { return initLocal && initLocal2 && step && getReg && backtrace; }
+};
+
+template <typename Function>
+void find(void* library, const char* name, Function& entry) {
+    entry = reinterpret_cast<Function>(dlsym(library, name));
+}
+
+Unwinder loadUnwinder() {
+    Unwinder unwinder;
+    void* library = dlopen("libunwind.so.8", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return unwinder;
+    find(library, "_ULx86_64_init_local", unwinder.initLocal);
+    find(library, "_ULx86_64_init_local2", unwinder.initLocal2);
+    find(library, "_ULx86_64_step", unwinder.step);
+    find(library, "_ULx86_64_get_reg", unwinder.getReg);
+    find(library, "unw_backtrace", unwinder.backtrace);
+    return unwinder;
+}
+
+const Unwinder& unwinder() {
+    static const Unwinder loaded = loadUnwinder();
+    return loaded;
+}
+
 void walk(CallChain& chain, unw_cursor_t& cursor) {
+    const Unwinder& u = unwinder();
     for (unsigned long n = 0; n < kMaxFrames; ++n) {
         unw_word_t ip = 0;
-        if (unw_get_reg(&cursor, UNW_REG_IP, &ip) < 0 || ip == 0) return;
+        if (u.getReg(&cursor, UNW_REG_IP, &ip) < 0 || ip == 0) return;
         chain.add(ip);
-        if (unw_step(&cursor) <= 0) return;
+        if (u.step(&cursor) <= 0) return;
     }
 }
 
@@ -33,13 +67,6 @@ struct ThrowRecord {
     CallChain chain;
 };
 thread_local ThrowRecord lastThrow;
-
-using FastTrace = int (*)(void**, int);
-
-FastTrace fastTrace() {
-    static const FastTrace found = reinterpret_cast<FastTrace>(dlsym(RTLD_DEFAULT, "unw_backtrace"));
-    return found;
-}
 
 }  // namespace
 
@@ -72,25 +99,29 @@ const CallChain::Entry& CallChain::at(size_t i) const {
 void takeSignalChain(CallChain& chain, void* context) {
     reset(chain);
     unw_cursor_t cursor;
-    if (unw_init_local2(&cursor, static_cast<unw_context_t*>(context), UNW_INIT_SIGNAL_FRAME) < 0) return;
+    if (!unwinder().ready() ||
+        unwinder().initLocal2(&cursor, static_cast<unw_context_t*>(context), UNW_INIT_SIGNAL_FRAME) < 0) {
+        return;
+    }
     chain.firstIsFaulting = true;
     walk(chain, cursor);
 }
 
 __attribute__((noinline)) void takeChainHere(CallChain& chain) {
     reset(chain);
+    const Unwinder& u = unwinder();
+    if (!u.ready()) return;
     constexpr int kFast = 96;
     void* addresses[kFast];
-    const FastTrace trace = fastTrace();
-    const int count = trace != nullptr ? trace(addresses, kFast) : kFast;
+    const int count = u.backtrace(addresses, kFast);
     if (count < kFast) {
         for (int i = 0; i < count; ++i) chain.add(reinterpret_cast<uintptr_t>(addresses[i]));
         return;
     }
-    // Deep, or no fast tracer: the whole walk.
+    // Deep: the whole walk.
     ucontext_t context;
     unw_cursor_t cursor;
-    if (getcontext(&context) != 0 || unw_init_local(&cursor, reinterpret_cast<unw_context_t*>(&context)) < 0) return;
+    if (getcontext(&context) != 0 || u.initLocal(&cursor, reinterpret_cast<unw_context_t*>(&context)) < 0) return;
     walk(chain, cursor);
 }
 

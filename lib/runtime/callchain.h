@@ -1,8 +1,7 @@
 #ifndef TARVO_RUNTIME_CALLCHAIN_H
 #define TARVO_RUNTIME_CALLCHAIN_H
 
-// The raw call chain of a failure: code addresses, innermost first, taken
-// without allocating or locking, so a signal handler may take one. Naming
+// The raw call chain of a failure: code addresses, innermost first. Naming
 // the places is done later (failureplaces.h).
 
 #include <cstddef>
@@ -33,7 +32,8 @@ struct CallChain {
     const Entry& at(size_t i) const;
 };
 
-/// From a signal handler: the chain of the interrupted code, from its context (a ucontext_t).
+/// The chain of the code a signal interrupted, from a copy of the signal's context (a
+/// ucontext_t) while that code's stack is still there. Loads the unwinder: not for a signal handler.
 void takeSignalChain(CallChain& chain, void* context);
 
 /// The chain of the caller.

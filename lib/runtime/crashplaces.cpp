@@ -1,60 +1,26 @@
-// Taking a crash's call chain inside the signal handler. A corrupt stack may
-// fault the walk itself: that fault comes back to the handler, which jumps
-// out of the walk and keeps the frames taken so far.
+// The crash handler's part: a copy of the registers, taken once.
 #include "crashplaces.h"
 
-#include "failureplaces.h"
-
 #include <atomic>
-#include <csetjmp>
-#include <csignal>
-#include <libunwind.h>
-#include <pthread.h>
+#include <cstring>
+#include <ucontext.h>
 
 namespace {
 
-CallChain chain;
+ucontext_t crashContext;
 std::atomic<bool> claimed{false};
-std::atomic<bool> taken{false};
-sigjmp_buf leaveWalk;
-thread_local volatile sig_atomic_t walking = 0;
-
-sigset_t faultSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) sigaddset(&set, signal);
-    return set;
-}
+std::atomic<bool> kept{false};
 
 }  // namespace
 
-bool prepareCrashPlaces() {
-    // Signal handlers may walk while the same thread is inside libunwind: no shared cache.
-    unw_set_caching_policy(unw_local_addr_space, UNW_CACHE_PER_THREAD);
-    return !sanitizerRuntimePresent();
-}
-
-void leaveFaultedCapture() {
-    if (walking == 0) return;
-    walking = 0;
-    siglongjmp(leaveWalk, 1);
-}
-
-void captureCrashChain(void* context) {
+void keepCrashContext(void* context) {
     if (context == nullptr || claimed.exchange(true)) return;
-    const sigset_t faults = faultSignals();
-    if (sigsetjmp(leaveWalk, 1) == 0) {
-        walking = 1;
-        pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
-        takeSignalChain(chain, context);
-        walking = 0;
-        pthread_sigmask(SIG_BLOCK, &faults, nullptr);
-    }
-    taken = true;
+    std::memcpy(&crashContext, context, sizeof crashContext);
+    kept = true;
 }
 
 void writeCrashPlaces(int fd) {
-    if (taken) writePlacesFromSignal(chain, fd);
+    if (kept) writePlacesFromSignal(&crashContext, fd);
 }
 
-const CallChain* crashChain() { return taken ? &chain : nullptr; }
+FailurePlaces crashPlaces() { return kept ? describeSignal(&crashContext) : FailurePlaces{}; }

@@ -1,26 +1,20 @@
 #ifndef TARVO_RUNTIME_CRASHPLACES_H
 #define TARVO_RUNTIME_CRASHPLACES_H
 
-// The call chain of a crash, taken inside the crash handler. Everything here
-// but prepareCrashPlaces() and crashChain() is async-signal-safe.
+// The places of a crash. The handler keeps only a copy of the crashed code's
+// registers; the stack is walked and named later in a child process, while
+// the crashed thread is stopped (its stack is still there) or the handler
+// waits for the child.
 
-#include "callchain.h"
+#include "failureplaces.h"
 
-/// Gets ready to take crash chains; false when a sanitizer's run-time is in the program, whose
-/// own crash report should stand instead of the library's.
-bool prepareCrashPlaces();
+/// In the crash handler: keeps the registers of the first crash (context is a ucontext_t). Async-signal-safe.
+void keepCrashContext(void* context);
 
-/// First thing in the crash handler: when the handler was entered by a fault while a chain was
-/// being taken on this thread, the taking stops there and the handler goes on with what it has.
-void leaveFaultedCapture();
-
-/// Takes the chain of the first crash from the handler's context (a ucontext_t).
-void captureCrashChain(void* context);
-
-/// From the handler: writes the places of the crash to fd.
+/// In the crash handler, after the message: writes the places of the crash to fd. Async-signal-safe.
 void writeCrashPlaces(int fd);
 
-/// The chain of the crash, or null when none was taken.
-const CallChain* crashChain();
+/// The places of the crash kept, for a thread other than the crashed one; none when none was kept.
+FailurePlaces crashPlaces();
 
 #endif

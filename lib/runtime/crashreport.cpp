@@ -139,8 +139,7 @@ bool onAProgramThread() {
 }
 
 void onFatalSignal(int signal, siginfo_t* info, void* context) {
-    leaveFaultedCapture();
-    captureCrashChain(context);
+    keepCrashContext(context);
     char message[kCrashMessageSize];
     const size_t length = formatCrashMessage(message, sizeof message, signal, info);
     CrashReporter reporter = windowReporter.load();
@@ -173,7 +172,7 @@ size_t formatCrashMessage(char* buffer, size_t size, int signal, const siginfo_t
 }
 
 void installCrashHandlers(int fd, CrashReporter reporter) {
-    if (!prepareCrashPlaces()) return;  // the sanitizer reports crashes itself
+    if (sanitizerRuntimePresent()) return;  // the sanitizer reports crashes itself
     terminalFd = fd;
     if (prctl(PR_GET_NAME, programThreadName) != 0) programThreadName[0] = '\0';
     windowReporter = reporter;

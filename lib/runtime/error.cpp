@@ -22,6 +22,6 @@ void error(std::string msg) {
     std::cerr << "Error: " << msg << std::endl;
     CallChain here;
     takeChainHere(here);
-    showPlaces(describeChain(here, false));
+    showPlaces(describeChain(here));
     std::exit(1);
 }

@@ -30,9 +30,11 @@ constexpr int kNamingMilliseconds = 5000;
 constexpr size_t kChildStackSize = 16 << 20;
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-// What the child does; it reads its own copy, made by the fork.
+// What the child does; it reads its own copy, made by the fork. A signal's
+// context is walked in the child.
 struct NamingJob {
     const CallChain* chain;
+    void* signalContext;
     int fd;
     bool textOnly;
 };
@@ -50,6 +52,11 @@ void writeAll(int fd, const char* bytes, size_t count) {
 }
 
 [[noreturn]] void runJob() {
+    if (job.signalContext != nullptr) {
+        static CallChain walked;
+        takeSignalChain(walked, job.signalContext);
+        job.chain = &walked;
+    }
     const std::vector<ShownPlace> places = namePlaces(*job.chain);
     std::string out = placesText(places);
     if (!job.textOnly) {
@@ -110,14 +117,12 @@ void endChild(pid_t child, bool finished) {
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
 }
 
-}  // namespace
-
-FailurePlaces describeChain(const CallChain& chain, bool brokenProcess) {
+FailurePlaces describe(const CallChain* chain, void* signalContext) {
     FailurePlaces places;
     int channel[2];
     if (pipe2(channel, O_CLOEXEC) != 0) return places;
-    job = {&chain, channel[1], false};
-    const pid_t child = brokenProcess ? _Fork() : fork();
+    job = {chain, signalContext, channel[1], false};
+    const pid_t child = signalContext != nullptr ? _Fork() : fork();
     if (child == 0) childMain();
     close(channel[1]);
     if (child < 0) {
@@ -140,15 +145,21 @@ FailurePlaces describeChain(const CallChain& chain, bool brokenProcess) {
     return places;
 }
 
+}  // namespace
+
+FailurePlaces describeChain(const CallChain& chain) { return describe(&chain, nullptr); }
+
+FailurePlaces describeSignal(void* context) { return describe(nullptr, context); }
+
 FailurePlaces placesOfException(const std::exception_ptr& exception) {
     const CallChain* chain = throwChainOf(exception);
-    return chain != nullptr ? describeChain(*chain, false) : FailurePlaces{};
+    return chain != nullptr ? describeChain(*chain) : FailurePlaces{};
 }
 
-void writePlacesFromSignal(const CallChain& chain, int fd) {
+void writePlacesFromSignal(void* context, int fd) {
     int done[2];
     if (pipe(done) != 0) return;
-    job = {&chain, fd, true};
+    job = {nullptr, context, fd, true};
     const pid_t child = _Fork();
     if (child == 0) {
         close(done[0]);

@@ -18,15 +18,20 @@ struct FailurePlaces {
     std::vector<std::string> records;  // "function<TAB>file<TAB>line", innermost first
 };
 
-/// The places of chain. With brokenProcess (after a crash) the child is made without the
-/// C library's fork preparations, which may wait for locks the crashed thread holds.
-FailurePlaces describeChain(const CallChain& chain, bool brokenProcess);
+/// The places of chain.
+FailurePlaces describeChain(const CallChain& chain);
+
+/// The places of the code a signal interrupted, from a copy of the signal's context, while
+/// that code's thread stays stopped. The child is made without the C library's fork
+/// preparations, which may wait for locks the crashed thread holds.
+FailurePlaces describeSignal(void* context);
 
 /// The places of the throw that made exception, or none when it is not known.
 FailurePlaces placesOfException(const std::exception_ptr& exception);
 
-/// Writes the places of chain to fd. Async-signal-safe: for the crash handler.
-void writePlacesFromSignal(const CallChain& chain, int fd);
+/// Writes the places of the code a signal interrupted to fd, from a copy of the signal's
+/// context. Async-signal-safe: for the crash handler.
+void writePlacesFromSignal(void* context, int fd);
 
 /// Writes places.text to standard error (after flushing standard output) and sends the
 /// records to tarvo-run.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
+#include <dlfcn.h>
 #include <dwarf.h>
 #include <elfutils/libdwfl.h>
 #include <fstream>
@@ -49,13 +50,74 @@ bool inLibrary(const std::string& path) {
            startsWith(path, "/usr/lib/");
 }
 
+// elfutils' entries, loaded in the child that names the places: linking
+// libdw would cost every program's start-up.
+struct Dw {
+    decltype(&::dwfl_begin) dwfl_begin = nullptr;
+    decltype(&::dwfl_end) dwfl_end = nullptr;
+    decltype(&::dwfl_linux_proc_report) dwfl_linux_proc_report = nullptr;
+    decltype(&::dwfl_report_end) dwfl_report_end = nullptr;
+    decltype(&::dwfl_addrmodule) dwfl_addrmodule = nullptr;
+    decltype(&::dwfl_module_info) dwfl_module_info = nullptr;
+    decltype(&::dwfl_module_getsrc) dwfl_module_getsrc = nullptr;
+    decltype(&::dwfl_lineinfo) dwfl_lineinfo = nullptr;
+    decltype(&::dwfl_module_addrdie) dwfl_module_addrdie = nullptr;
+    decltype(&::dwfl_module_addrname) dwfl_module_addrname = nullptr;
+    decltype(&::dwfl_linux_proc_find_elf) dwfl_linux_proc_find_elf = nullptr;
+    decltype(&::dwfl_standard_find_debuginfo) dwfl_standard_find_debuginfo = nullptr;
+    decltype(&::dwarf_getscopes) dwarf_getscopes = nullptr;
+    decltype(&::dwarf_tag) dwarf_tag = nullptr;
+    decltype(&::dwarf_formudata) dwarf_formudata = nullptr;
+    decltype(&::dwarf_attr_integrate) dwarf_attr_integrate = nullptr;
+    decltype(&::dwarf_attr) dwarf_attr = nullptr;
+    decltype(&::dwarf_formstring) dwarf_formstring = nullptr;
+    decltype(&::dwarf_diename) dwarf_diename = nullptr;
+    decltype(&::dwarf_getsrcfiles) dwarf_getsrcfiles = nullptr;
+    decltype(&::dwarf_filesrc) dwarf_filesrc = nullptr;
+};
+Dw dw;
+
+template <typename Function>
+bool find(void* library, const char* name, Function& entry) {
+    entry = reinterpret_cast<Function>(dlsym(library, name));
+    return entry != nullptr;
+}
+
+bool loadDw() {
+    void* library = dlopen("libdw.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return false;
+    bool found = true;
+    found = find(library, "dwfl_begin", dw.dwfl_begin) && found;
+    found = find(library, "dwfl_end", dw.dwfl_end) && found;
+    found = find(library, "dwfl_linux_proc_report", dw.dwfl_linux_proc_report) && found;
+    found = find(library, "dwfl_report_end", dw.dwfl_report_end) && found;
+    found = find(library, "dwfl_addrmodule", dw.dwfl_addrmodule) && found;
+    found = find(library, "dwfl_module_info", dw.dwfl_module_info) && found;
+    found = find(library, "dwfl_module_getsrc", dw.dwfl_module_getsrc) && found;
+    found = find(library, "dwfl_lineinfo", dw.dwfl_lineinfo) && found;
+    found = find(library, "dwfl_module_addrdie", dw.dwfl_module_addrdie) && found;
+    found = find(library, "dwfl_module_addrname", dw.dwfl_module_addrname) && found;
+    found = find(library, "dwfl_linux_proc_find_elf", dw.dwfl_linux_proc_find_elf) && found;
+    found = find(library, "dwfl_standard_find_debuginfo", dw.dwfl_standard_find_debuginfo) && found;
+    found = find(library, "dwarf_getscopes", dw.dwarf_getscopes) && found;
+    found = find(library, "dwarf_tag", dw.dwarf_tag) && found;
+    found = find(library, "dwarf_formudata", dw.dwarf_formudata) && found;
+    found = find(library, "dwarf_attr_integrate", dw.dwarf_attr_integrate) && found;
+    found = find(library, "dwarf_attr", dw.dwarf_attr) && found;
+    found = find(library, "dwarf_formstring", dw.dwarf_formstring) && found;
+    found = find(library, "dwarf_diename", dw.dwarf_diename) && found;
+    found = find(library, "dwarf_getsrcfiles", dw.dwarf_getsrcfiles) && found;
+    found = find(library, "dwarf_filesrc", dw.dwarf_filesrc) && found;
+    return found;
+}
+
 std::string dieFunction(Dwarf_Die* die) {
     Dwarf_Attribute attribute;
     for (int name : {DW_AT_linkage_name, DW_AT_MIPS_linkage_name}) {
-        const char* linkage = dwarf_formstring(dwarf_attr_integrate(die, name, &attribute));
+        const char* linkage = dw.dwarf_formstring(dw.dwarf_attr_integrate(die, name, &attribute));
         if (linkage != nullptr) return demangled(linkage);
     }
-    const char* plain = dwarf_diename(die);
+    const char* plain = dw.dwarf_diename(die);
     return plain != nullptr ? std::string(plain) + "()" : "";
 }
 
@@ -67,47 +129,48 @@ std::string realPath(const char* path) {
 class Namer {
 public:
     Namer() {
+        if (!loadDw()) return;
         unsetenv("DEBUGINFOD_URLS");  // no downloads while a program is failing
-        callbacks.find_elf = dwfl_linux_proc_find_elf;
-        callbacks.find_debuginfo = dwfl_standard_find_debuginfo;
+        callbacks.find_elf = dw.dwfl_linux_proc_find_elf;
+        callbacks.find_debuginfo = dw.dwfl_standard_find_debuginfo;
         callbacks.debuginfo_path = &debuginfoPath;
-        dwfl = dwfl_begin(&callbacks);
+        dwfl = dw.dwfl_begin(&callbacks);
         if (dwfl == nullptr) return;
-        if (dwfl_linux_proc_report(dwfl, getpid()) != 0 || dwfl_report_end(dwfl, nullptr, nullptr) != 0) {
-            dwfl_end(dwfl);
+        if (dw.dwfl_linux_proc_report(dwfl, getpid()) != 0 || dw.dwfl_report_end(dwfl, nullptr, nullptr) != 0) {
+            dw.dwfl_end(dwfl);
             dwfl = nullptr;
         }
         program = realPath("/proc/self/exe");
     }
     ~Namer() {
-        if (dwfl != nullptr) dwfl_end(dwfl);
+        if (dwfl != nullptr) dw.dwfl_end(dwfl);
     }
     Namer(const Namer&) = delete;
     Namer& operator=(const Namer&) = delete;
 
     /// Appends the frames at pc: inlined calls first, then the function that holds them.
     void name(Dwarf_Addr pc, unsigned long repeats, std::vector<Frame>& out) {
-        Dwfl_Module* module = dwfl != nullptr ? dwfl_addrmodule(dwfl, pc) : nullptr;
+        Dwfl_Module* module = dwfl != nullptr ? dw.dwfl_addrmodule(dwfl, pc) : nullptr;
         const char* file = nullptr;
         if (module != nullptr)
-            file = dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+            file = dw.dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         if (module == nullptr || file == nullptr || realPath(file) != program) {
             out.push_back({"", "", 0, true, repeats});
             return;
         }
         std::string path;
         int line = 0;
-        if (Dwfl_Line* found = dwfl_module_getsrc(module, pc)) {
-            const char* source = dwfl_lineinfo(found, nullptr, &line, nullptr, nullptr, nullptr);
+        if (Dwfl_Line* found = dw.dwfl_module_getsrc(module, pc)) {
+            const char* source = dw.dwfl_lineinfo(found, nullptr, &line, nullptr, nullptr, nullptr);
             if (source != nullptr) path = source;
         }
         Dwarf_Addr bias = 0;
-        Dwarf_Die* unit = dwfl_module_addrdie(module, pc, &bias);
+        Dwarf_Die* unit = dw.dwfl_module_addrdie(module, pc, &bias);
         Dwarf_Die* scopes = nullptr;
-        const int count = unit != nullptr ? dwarf_getscopes(unit, pc - bias, &scopes) : -1;
+        const int count = unit != nullptr ? dw.dwarf_getscopes(unit, pc - bias, &scopes) : -1;
         bool named = false;
         for (int i = 0; i < count; ++i) {
-            const int tag = dwarf_tag(&scopes[i]);
+            const int tag = dw.dwarf_tag(&scopes[i]);
             if (tag != DW_TAG_inlined_subroutine && tag != DW_TAG_subprogram) continue;
             out.push_back({dieFunction(&scopes[i]), path, line, inLibrary(path), repeats});
             named = true;
@@ -117,18 +180,18 @@ public:
             Dwarf_Word fileIndex = 0, callLine = 0;
             Dwarf_Files* files = nullptr;
             size_t fileCount = 0;
-            if (dwarf_formudata(dwarf_attr(&scopes[i], DW_AT_call_file, &attribute), &fileIndex) != 0 ||
-                dwarf_formudata(dwarf_attr(&scopes[i], DW_AT_call_line, &attribute), &callLine) != 0 ||
-                dwarf_getsrcfiles(unit, &files, &fileCount) != 0 || fileIndex >= fileCount) {
+            if (dw.dwarf_formudata(dw.dwarf_attr(&scopes[i], DW_AT_call_file, &attribute), &fileIndex) != 0 ||
+                dw.dwarf_formudata(dw.dwarf_attr(&scopes[i], DW_AT_call_line, &attribute), &callLine) != 0 ||
+                dw.dwarf_getsrcfiles(unit, &files, &fileCount) != 0 || fileIndex >= fileCount) {
                 break;
             }
-            const char* caller = dwarf_filesrc(files, fileIndex, nullptr, nullptr);
+            const char* caller = dw.dwarf_filesrc(files, fileIndex, nullptr, nullptr);
             path = caller != nullptr ? caller : "";
             line = static_cast<int>(callLine);
         }
         std::free(scopes);
         if (!named) {
-            const std::string function = demangled(dwfl_module_addrname(module, pc));
+            const std::string function = demangled(dw.dwfl_module_addrname(module, pc));
             out.push_back({function, path, line, inLibrary(path), repeats});
         }
     }

@@ -7,7 +7,6 @@
 #include "HeadlessRun-qt.h"
 #include "crashplaces.h"
 #include "crashreport.h"
-#include "failureplaces.h"
 #include "gwindow.h"
 
 #include <QSocketNotifier>
@@ -49,8 +48,7 @@ void showCrash(ConsoleTextView* view) {
     try {
         repaint();
     } catch (...) {}
-    const CallChain* chain = crashChain();
-    const FailurePlaces places = chain != nullptr ? describeChain(*chain, true) : FailurePlaces{};
+    const FailurePlaces places = crashPlaces();
     reportPlaces(places);
     showFailure(view, QString::fromUtf8(crashMessage) + QString::fromStdString(places.text), 128 + signal);
 }

@@ -5,9 +5,9 @@
 #include "ConsoleTextView-qt.h"
 #include "Glue-qt.h"
 #include "HeadlessRun-qt.h"
+#include "apphooks.h"
 #include "crashplaces.h"
 #include "crashreport.h"
-#include "gwindow.h"
 
 #include <QSocketNotifier>
 
@@ -46,7 +46,7 @@ void showCrash(ConsoleTextView* view) {
     int signal = 0;
     if (read(crashPipe[0], &signal, sizeof signal) != sizeof signal) return;
     try {
-        repaint();
+        apphooks::repaintWindow();
     } catch (...) {}
     const FailurePlaces places = crashPlaces();
     reportPlaces(places);

@@ -4,29 +4,22 @@
 
 #include "ConsoleRecorder-qt.h"
 #include "ConsoleTextView-qt.h"
-#include "gbackend.h"
-#include "gclock.h"
 #include "headlessrun.h"
+#include "runclock.h"
+#include "scriptedinput.h"
+#include "windowhooks.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QSocketNotifier>
-#include <QStringList>
 
-#include <atomic>
 #include <csignal>
 #include <cstdlib>
-#include <mutex>
 #include <unistd.h>
 
 namespace {
 
-std::mutex inputLock;
-QStringList inputLines;  // guarded by inputLock
-int nextLine = 0;        // guarded by inputLock
-std::atomic<int> readCount{0};
 bool recorded = false;  // UI thread only
 int terminationPipe[2] = {-1, -1};
 
@@ -38,17 +31,6 @@ QtMessageHandler terminalHandler = nullptr;
 void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message.startsWith(QLatin1String("This plugin does not support"))) return;
     if (terminalHandler) terminalHandler(type, context, message);
-}
-
-QStringList readInputLines(const std::string& path) {
-    if (path.empty()) return {};
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QString text = QString::fromUtf8(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
 }
 
 void pressReturn(ConsoleTextView* view) {
@@ -87,24 +69,16 @@ void watchForTermination() {
 
 void startHeadlessRun(ConsoleTextView* view) {
     if (!active() || view == nullptr) return;
-    {
-        std::lock_guard<std::mutex> lock(inputLock);
-        inputLines = readInputLines(headless::settings().inputFile);
-    }
+    headless::loadInputLines();
     watchForTermination();
     terminalHandler = qInstallMessageHandler(quietMessages);
 }
 
 bool headlessReadWillBlock() {
     if (!active()) return false;
-    headless::report("reads " + std::to_string(++readCount));
-    QString line;
-    {
-        std::lock_guard<std::mutex> lock(inputLock);
-        if (nextLine >= inputLines.size()) return true;
-        line = inputLines.at(nextLine++);
-        headless::report("lines " + std::to_string(nextLine));
-    }
+    std::string next;
+    if (!headless::nextInputLine(next)) return true;
+    const QString line = QString::fromStdString(next);
     ConsoleTextView* view = gConsoleView;
     QMetaObject::invokeMethod(
         view, [view, line] { typeLine(view, line); }, Qt::QueuedConnection);
@@ -131,10 +105,10 @@ void recordHeadlessRun() {
     view->drainPipes();
     const std::string message = lastErrorLine(view);
     if (!message.empty()) headless::report("message " + message);
-    if (gplatform::clockIsVirtual()) headless::report("clock " + std::to_string(gplatform::clockNow()));
+    if (headless::clockIsVirtual()) headless::report("clock " + std::to_string(headless::clockNow()));
     if (!headless::settings().recordDir.empty()) {
         writeTranscripts(view, headless::recordPath("transcript.txt"), headless::recordPath("transcript.html"));
-        if (gbackend::saveShownImage(headless::recordPath("window.png"))) headless::report("window window.png");
+        if (headless::saveWindowPicture(headless::recordPath("window.png"))) headless::report("window window.png");
     }
     headless::report("recorded");
 }

@@ -8,11 +8,11 @@
 #include "Glue-qt.h"
 #include "HeadlessRun-qt.h"
 
+#include "apphooks.h"
 #include "console.h"
 #include "consolebackend.h"
 #include "crashreport.h"
 #include "failureplaces.h"
-#include "gwindow.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -108,7 +108,7 @@ void Glue::studentMain() {
     }
     // The last drawing reaches the screen before any message.
     try {
-        repaint();
+        apphooks::repaintWindow();
     } catch (...) {}
     if (programCrashed()) return;
     if (escaped) {

@@ -1,0 +1,30 @@
+#ifndef TARVO_RUNTIME_APPHOOKS_H
+#define TARVO_RUNTIME_APPHOOKS_H
+
+// What the console and the graphics window ask of each other; neither
+// includes the other. The console backend defines the application's calls
+// below, and the graphics layer registers how its window is repainted.
+
+#include <atomic>
+
+/// Set once the application is about to terminate (defined by the console backend).
+extern std::atomic<bool> gAppTerminating;
+
+/// Ends the application as the Quit command does (defined by the console backend).
+[[noreturn]] void TerminateApp();
+
+/// Sets the console window's frame; (x, y) is its bottom-left corner, y upwards from the
+/// screen's bottom (defined by the console backend).
+void CocoaConsoleResize(int x, int y, int width, int height);
+
+namespace apphooks {
+
+/// Registers the graphics window's repaint (while the library loads).
+void registerWindowRepaint(void (*repaint)());
+
+/// Repaints the graphics window; does nothing when the program has none.
+void repaintWindow();
+
+}  // namespace apphooks
+
+#endif

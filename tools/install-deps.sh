@@ -14,7 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   sound-theme-freedesktop
   doxygen
-  libdw-dev libunwind-dev
+  libdw-dev libunwind-dev gdb
 )
 
 missing=()

@@ -7,6 +7,12 @@
 #include <dlfcn.h>
 #include <typeinfo>
 
+extern "C" {
+// AddressSanitizer's own step before a throw, when the program has it: this
+// entry takes the place of the sanitizer's where its run-time is linked in.
+__attribute__((weak)) void __asan_handle_no_return();
+}
+
 namespace {
 
 using ThrowEntry = void (*)(void*, std::type_info*, void (*)(void*));
@@ -20,6 +26,7 @@ ThrowEntry runtimeThrow() {
 
 extern "C" [[noreturn]] void __cxa_throw(void* object, std::type_info* type, void (*destructor)(void*)) {
     recordThrow(object);
+    if (&__asan_handle_no_return != nullptr) __asan_handle_no_return();
     if (ThrowEntry entry = runtimeThrow()) entry(object, type, destructor);
     std::abort();
 }

@@ -3,7 +3,6 @@
 // libunwind's copy of the C++ unwinding interface in front of the toolchain's.
 #include "callchain.h"
 
-#include <cerrno>
 #include <dlfcn.h>
 #include <libunwind.h>
 #include <ucontext.h>
@@ -62,12 +61,6 @@ void reset(CallChain& chain) {
     chain.firstIsFaulting = false;
 }
 
-struct ThrowRecord {
-    const void* object = nullptr;
-    CallChain chain;
-};
-thread_local ThrowRecord lastThrow;
-
 }  // namespace
 
 void CallChain::add(uintptr_t address) {
@@ -123,20 +116,4 @@ __attribute__((noinline)) void takeChainHere(CallChain& chain) {
     unw_cursor_t cursor;
     if (getcontext(&context) != 0 || u.initLocal(&cursor, reinterpret_cast<unw_context_t*>(&context)) < 0) return;
     walk(chain, cursor);
-}
-
-void recordThrow(const void* object) {
-    // The handler may still read errno, as it was at the throw.
-    const int savedErrno = errno;
-    lastThrow.object = object;
-    takeChainHere(lastThrow.chain);
-    errno = savedErrno;
-}
-
-const CallChain* throwChainOf(const std::exception_ptr& exception) {
-    // libstdc++'s exception_ptr holds just the thrown object's address.
-    static_assert(sizeof(std::exception_ptr) == sizeof(void*), "exception_ptr is one pointer");
-    const void* object = *reinterpret_cast<const void* const*>(&exception);
-    if (object == nullptr || object != lastThrow.object) return nullptr;
-    return &lastThrow.chain;
 }

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 
 /// Code addresses innermost first; a run of one address is kept once with its count. The
 /// innermost kHead entries and the outermost kTail are kept; the frames between are counted.
@@ -38,11 +37,5 @@ void takeSignalChain(CallChain& chain, void* context);
 
 /// The chain of the caller.
 void takeChainHere(CallChain& chain);
-
-/// The chain of the throw that made exception on the calling thread, or null when it is not known.
-const CallChain* throwChainOf(const std::exception_ptr& exception);
-
-/// Records where object is being thrown from (called for every throw).
-void recordThrow(const void* object);
 
 #endif

@@ -4,6 +4,7 @@
 
 #include "headlessrun.h"
 #include "placenames.h"
+#include "throwsite.h"
 
 #include <cerrno>
 #include <csignal>
@@ -51,7 +52,9 @@ void writeAll(int fd, const char* bytes, size_t count) {
     }
 }
 
-[[noreturn]] void runJob() {
+// Runs on a stack AddressSanitizer does not know of: its step before _exit
+// would only warn.
+[[noreturn]] __attribute__((no_sanitize("address"))) void runJob() {
     if (job.signalContext != nullptr) {
         static CallChain walked;
         takeSignalChain(walked, job.signalContext);
@@ -73,6 +76,13 @@ void writeAll(int fd, const char* bytes, size_t count) {
     sigfillset(&all);
     sigprocmask(SIG_UNBLOCK, &all, nullptr);
     alarm(kNamingMilliseconds / 1000 + 5);
+    // Nothing but the places reaches the program's output.
+    const int out = fcntl(job.fd, F_DUPFD_CLOEXEC, 3);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (out < 0 || nowhere < 0) _exit(1);
+    dup2(nowhere, STDOUT_FILENO);
+    dup2(nowhere, STDERR_FILENO);
+    job.fd = out;
     // A stack of its own: the failing thread's may be used up.
     void* stack =
         mmap(nullptr, kChildStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);

@@ -135,6 +135,9 @@ if [ -n "$asan_program" ]; then
   grep -q "ERROR: AddressSanitizer: SEGV" "$work/err" || fail "asan: no AddressSanitizer report in: $(cat "$work/err")"
   grep -q -F "$source_name:$(line_of fault:null)" "$work/err" || fail "asan: the report does not name $source_name:$(line_of fault:null)"
   if grep -q "the program crashed" "$work/err"; then fail "asan: the library's crash line came too: $(cat "$work/err")"; fi
+  # Errors and exceptions are still the library's to report, with their places.
+  (cd "$source_dir" && ROW=throw NOCONSOLE=1 ASAN_OPTIONS=detect_leaks=0 timeout 60 "$asan_program" >/dev/null 2>"$work/err") || true
+  check_places asan "$(cat "$work/err")" "$source_name" throw "checkAge(int)" "askAge()"
 fi
 
 # Under gdb nothing changes: the debugger stops at the fault, in the student's function.

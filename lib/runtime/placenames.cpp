@@ -74,6 +74,11 @@ struct Dw {
     decltype(&::dwarf_diename) dwarf_diename = nullptr;
     decltype(&::dwarf_getsrcfiles) dwarf_getsrcfiles = nullptr;
     decltype(&::dwarf_filesrc) dwarf_filesrc = nullptr;
+    decltype(&::dwfl_module_nextcu) dwfl_module_nextcu = nullptr;
+    decltype(&::dwarf_haspc) dwarf_haspc = nullptr;
+    decltype(&::dwarf_getsrc_die) dwarf_getsrc_die = nullptr;
+    decltype(&::dwarf_linesrc) dwarf_linesrc = nullptr;
+    decltype(&::dwarf_lineno) dwarf_lineno = nullptr;
 };
 Dw dw;
 
@@ -108,6 +113,11 @@ bool loadDw() {
     found = find(library, "dwarf_diename", dw.dwarf_diename) && found;
     found = find(library, "dwarf_getsrcfiles", dw.dwarf_getsrcfiles) && found;
     found = find(library, "dwarf_filesrc", dw.dwarf_filesrc) && found;
+    found = find(library, "dwfl_module_nextcu", dw.dwfl_module_nextcu) && found;
+    found = find(library, "dwarf_haspc", dw.dwarf_haspc) && found;
+    found = find(library, "dwarf_getsrc_die", dw.dwarf_getsrc_die) && found;
+    found = find(library, "dwarf_linesrc", dw.dwarf_linesrc) && found;
+    found = find(library, "dwarf_lineno", dw.dwarf_lineno) && found;
     return found;
 }
 
@@ -158,14 +168,18 @@ public:
             out.push_back({"", "", 0, true, repeats});
             return;
         }
+        Dwarf_Addr bias = 0;
+        Dwarf_Die* unit = dw.dwfl_module_addrdie(module, pc, &bias);
+        if (unit == nullptr) unit = unitHolding(module, pc, bias);
         std::string path;
         int line = 0;
         if (Dwfl_Line* found = dw.dwfl_module_getsrc(module, pc)) {
             const char* source = dw.dwfl_lineinfo(found, nullptr, &line, nullptr, nullptr, nullptr);
             if (source != nullptr) path = source;
+        } else if (Dwarf_Line* inUnit = unit != nullptr ? dw.dwarf_getsrc_die(unit, pc - bias) : nullptr) {
+            const char* source = dw.dwarf_linesrc(inUnit, nullptr, nullptr);
+            if (source != nullptr && dw.dwarf_lineno(inUnit, &line) == 0) path = source;
         }
-        Dwarf_Addr bias = 0;
-        Dwarf_Die* unit = dw.dwfl_module_addrdie(module, pc, &bias);
         Dwarf_Die* scopes = nullptr;
         const int count = unit != nullptr ? dw.dwarf_getscopes(unit, pc - bias, &scopes) : -1;
         bool named = false;
@@ -197,6 +211,15 @@ public:
     }
 
 private:
+    // Without an address index (clang leaves it out) the units are searched one by one.
+    static Dwarf_Die* unitHolding(Dwfl_Module* module, Dwarf_Addr pc, Dwarf_Addr& bias) {
+        Dwarf_Die* unit = nullptr;
+        while ((unit = dw.dwfl_module_nextcu(module, unit, &bias)) != nullptr) {
+            if (dw.dwarf_haspc(unit, pc - bias) > 0) return unit;
+        }
+        return nullptr;
+    }
+
     Dwfl_Callbacks callbacks{};
     char* debuginfoPath = nullptr;
     Dwfl* dwfl = nullptr;

@@ -5,6 +5,7 @@
 # private X server and in tarvo-run's result.json. Then the same program built
 # with -O2, with AddressSanitizer (whose report stands), and under gdb.
 #   failure_places_e2e_test.sh PROGRAM SOURCE TARVO_RUN OPTIMISED [ASAN]
+# With TERMINAL_ONLY set, the console window and tarvo-run are left out.
 set -euo pipefail
 program=$(realpath "$1")
 source_file=$(realpath "$2")
@@ -78,6 +79,9 @@ grep -q -E "^  in countDown\(long\) at $source_name:[0-9]+, repeated [0-9]{1,3}(
 [ "$(grep -c -E "^  (in|called from) countDown" "$work/err")" = 1 ] ||
   fail "recurse: countDown shown more than once: $(cat "$work/err")"
 
+# Without the console window (the terminal backend) the run above is all there is.
+if [ -z "${TERMINAL_ONLY:-}" ]; then
+
 # tarvo-run's record: the same places, the path as the compiler saw it.
 while IFS='|' read -r row message function caller expected_status; do
   ROW=$row "$tarvo_run" --timeout 60 --record "$work/run-$row" -- "$program" >/dev/null 2>&1 || true
@@ -120,6 +124,7 @@ while IFS='|' read -r row message function caller expected_status; do
 done <<<"$rows"
 kill "$keeper_pid" 2>/dev/null || true
 stop_xvfb
+fi
 
 # Built with -O2: still the function and the file, the line as well as the optimiser allows.
 # (total() in the row oob ends in a tail call there, so its own frame is gone.)

@@ -1,6 +1,7 @@
 // Taking call chains with libunwind. Its local unwinder is loaded at the first
-// failure, not linked: linking costs every program's start-up, and would put
-// libunwind's copy of the C++ unwinding interface in front of the toolchain's.
+// throw or failure, not linked: linking costs every program's start-up, and
+// would put libunwind's copy of the C++ unwinding interface in front of the
+// toolchain's.
 #include "callchain.h"
 
 #include <dlfcn.h>

@@ -1,6 +1,7 @@
 // The peer: a plain C++ program throwing and catching the same message 200,000 times.
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,7 @@ __attribute__((noinline)) int parse(const std::string& text) {
 
 int main() {
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     long caught = 0;
     for (int i = 0; i < 200000; ++i) {
         try {
@@ -23,6 +25,7 @@ int main() {
         }
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::fprintf(stderr, "loop %.1f ms, %ld caught\n", ms, caught);
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    std::fprintf(stderr, "loop %.1f ms, cpu %.1f ms, %ld caught\n", ms, cpuMs, caught);
     return caught == 200000 ? 0 : 1;
 }

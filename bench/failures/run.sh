@@ -31,17 +31,22 @@ wall_ms() {
     echo $((($(now) - start) / 1000)) | awk '{ printf "%.2f\n", $1 / 1000 }'
   done | median
 }
-loop_ms() {  # loop_ms COMMAND...: the median of the loop times the program prints in 9 runs
-  for _ in $(seq 1 9); do "$@" 2>&1 >/dev/null | awk '/^loop/ { print $2 }'; done | median
+loop_ms() {  # loop_ms FIELD COMMAND...: the median of a loop time the program prints (2 wall, 5 cpu) in 9 runs
+  local field=$1
+  shift
+  for _ in $(seq 1 9); do "$@" 2>&1 >/dev/null | awk -v f="$field" '/^loop/ { print $f }'; done | median
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 tarvo_run=$(runs=5 wall_ms "$bin/failures_bench_catchable")
 plain_run=$(runs=5 wall_ms "$bin/failures_bench_plain_throws")
-tarvo_loop=$(loop_ms "$bin/failures_bench_catchable")
-plain_loop=$(loop_ms "$bin/failures_bench_plain_throws")
-echo "200,000 catchable errors: Tarvo ${tarvo_run} ms, plain C++ ${plain_run} ms, ratio $(ratio "$tarvo_run" "$plain_run")x;" \
-  "loops alone ${tarvo_loop} ms against ${plain_loop} ms, ratio $(ratio "$tarvo_loop" "$plain_loop")x (goal: at most 2.5x)"
+tarvo_loop=$(loop_ms 2 "$bin/failures_bench_catchable")
+plain_loop=$(loop_ms 2 "$bin/failures_bench_plain_throws")
+tarvo_cpu=$(loop_ms 5 "$bin/failures_bench_catchable")
+plain_cpu=$(loop_ms 5 "$bin/failures_bench_plain_throws")
+echo "200,000 catchable errors: whole runs Tarvo ${tarvo_run} ms, plain C++ ${plain_run} ms, ratio $(ratio "$tarvo_run" "$plain_run")x;" \
+  "loops alone ${tarvo_loop} ms against ${plain_loop} ms, ratio $(ratio "$tarvo_loop" "$plain_loop")x;" \
+  "loops' CPU time ${tarvo_cpu} ms against ${plain_cpu} ms, ratio $(ratio "$tarvo_cpu" "$plain_cpu")x (goal: at most 2.5x)"
 
 export NOCONSOLE=1
 tarvo_start=$(wall_ms "$bin/failures_bench_never_fails")

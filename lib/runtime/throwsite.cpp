@@ -26,9 +26,11 @@ thread_local ThrowRecord lastThrow;
 
 using ThrowEntry = void (*)(void*, std::type_info*, void (*)(void*));
 
+void cannotThrow(void*, std::type_info*, void (*)(void*)) { std::abort(); }
+
 ThrowEntry runtimeThrow() {
     static const ThrowEntry found = reinterpret_cast<ThrowEntry>(dlsym(RTLD_NEXT, "__cxa_throw"));
-    return found;
+    return found != nullptr ? found : cannotThrow;
 }
 
 // Records where object is being thrown from.
@@ -50,9 +52,10 @@ const CallChain* throwChainOf(const std::exception_ptr& exception) {
     return &lastThrow.chain;
 }
 
-extern "C" [[noreturn]] void __cxa_throw(void* object, std::type_info* type, void (*destructor)(void*)) {
+extern "C" void __cxa_throw(void* object, std::type_info* type, void (*destructor)(void*)) {
     recordThrow(object);
     if (&__asan_handle_no_return != nullptr) __asan_handle_no_return();
-    if (ThrowEntry entry = runtimeThrow()) entry(object, type, destructor);
-    std::abort();
+    // Not declared noreturn, so this is a jump rather than a call: the exception's
+    // unwinding has no frame of this entry to pass through.
+    runtimeThrow()(object, type, destructor);
 }

@@ -14,18 +14,23 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 int crashPipe[2] = {-1, -1};
 std::atomic<bool> crashed{false};
+std::atomic<int> crashSignal{0};
+std::atomic<bool> crashReady{false};  // the signal and message are written
 char crashMessage[kCrashMessageSize];
 
 void reportInWindow(int signal, const char* message, size_t length) {
     if (crashed.exchange(true)) return;
+    crashSignal = signal;
     std::memcpy(crashMessage, message, length);
     crashMessage[length] = '\0';
+    crashReady = true;
     if (write(crashPipe[1], &signal, sizeof signal) < 0) return;
 }
 
@@ -43,8 +48,7 @@ void showFailure(ConsoleTextView* view, const QString& line, int status) {
 }
 
 void showCrash(ConsoleTextView* view) {
-    int signal = 0;
-    if (read(crashPipe[0], &signal, sizeof signal) != sizeof signal) return;
+    const int signal = crashSignal;
     try {
         apphooks::repaintWindow();
     } catch (...) {}
@@ -58,12 +62,16 @@ void showCrash(ConsoleTextView* view) {
 void showCrashesInConsole(ConsoleTextView* view, int terminalFd) {
     reportCrashesOnTerminal();
     useAlternateSignalStack();
-    if (pipe(crashPipe) != 0) {
+    if (pipe2(crashPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
         installCrashHandlers(terminalFd, nullptr);
         return;
     }
     auto* notifier = new QSocketNotifier(crashPipe[0], QSocketNotifier::Read, view);
     QObject::connect(notifier, &QSocketNotifier::activated, view, [view, notifier] {
+        // The pipe only wakes this thread: bytes the program writes into it are no crash.
+        char bytes[256];
+        while (read(crashPipe[0], bytes, sizeof bytes) > 0) {}
+        if (!crashReady) return;
         notifier->setEnabled(false);
         showCrash(view);
     });
@@ -79,3 +87,5 @@ void finishWithFailure(const std::string& line, int status) {
 }
 
 bool programCrashed() { return crashed; }
+
+int programCrashSignal() { return crashReady ? crashSignal.load() : 0; }

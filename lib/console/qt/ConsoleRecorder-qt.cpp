@@ -2,8 +2,8 @@
 #include "ConsoleRecorder-qt.h"
 
 #include "ConsoleTextView-qt.h"
+#include "headlessrun.h"
 
-#include <QFile>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -12,10 +12,8 @@ namespace {
 QString colourName(const QTextCharFormat& format) { return format.foreground().color().name(QColor::HexRgb); }
 
 bool writeFile(const std::string& path, const QString& text) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     const QByteArray bytes = text.toUtf8();
-    return file.write(bytes) == bytes.size();
+    return headless::writeRecordFile(path, std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 }  // namespace

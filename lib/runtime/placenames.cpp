@@ -3,6 +3,7 @@
 #include "placenames.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
@@ -55,7 +56,7 @@ bool inLibrary(const std::string& path) {
 struct Dw {
     decltype(&::dwfl_begin) dwfl_begin = nullptr;
     decltype(&::dwfl_end) dwfl_end = nullptr;
-    decltype(&::dwfl_linux_proc_report) dwfl_linux_proc_report = nullptr;
+    decltype(&::dwfl_linux_proc_maps_report) dwfl_linux_proc_maps_report = nullptr;
     decltype(&::dwfl_report_end) dwfl_report_end = nullptr;
     decltype(&::dwfl_addrmodule) dwfl_addrmodule = nullptr;
     decltype(&::dwfl_module_info) dwfl_module_info = nullptr;
@@ -94,7 +95,7 @@ bool loadDw() {
     bool found = true;
     found = find(library, "dwfl_begin", dw.dwfl_begin) && found;
     found = find(library, "dwfl_end", dw.dwfl_end) && found;
-    found = find(library, "dwfl_linux_proc_report", dw.dwfl_linux_proc_report) && found;
+    found = find(library, "dwfl_linux_proc_maps_report", dw.dwfl_linux_proc_maps_report) && found;
     found = find(library, "dwfl_report_end", dw.dwfl_report_end) && found;
     found = find(library, "dwfl_addrmodule", dw.dwfl_addrmodule) && found;
     found = find(library, "dwfl_module_info", dw.dwfl_module_info) && found;
@@ -146,7 +147,11 @@ public:
         callbacks.debuginfo_path = &debuginfoPath;
         dwfl = dw.dwfl_begin(&callbacks);
         if (dwfl == nullptr) return;
-        if (dw.dwfl_linux_proc_report(dwfl, getpid()) != 0 || dw.dwfl_report_end(dwfl, nullptr, nullptr) != 0) {
+        // The map by /proc/self: in a PID namespace (tarvo-run's) getpid() names another process there.
+        FILE* map = std::fopen("/proc/self/maps", "re");
+        const bool reported = map != nullptr && dw.dwfl_linux_proc_maps_report(dwfl, map) == 0;
+        if (map != nullptr) std::fclose(map);
+        if (!reported || dw.dwfl_report_end(dwfl, nullptr, nullptr) != 0) {
             dw.dwfl_end(dwfl);
             dwfl = nullptr;
         }

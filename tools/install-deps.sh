@@ -18,7 +18,7 @@ packages=(
   sound-theme-freedesktop
   doxygen
   python3
-  libdw-dev libunwind-dev gdb
+  libdw-dev libunwind8 gdb
 )
 
 missing=()

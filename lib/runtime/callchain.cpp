@@ -4,11 +4,22 @@
 // toolchain's.
 #include "callchain.h"
 
+#include <cstdint>
 #include <dlfcn.h>
-#include <libunwind.h>
 #include <ucontext.h>
 
 namespace {
+
+// libunwind 8's x86-64 interface, declared here so that building needs only
+// its run-time library (its development package conflicts with LLVM's).
+using unw_word_t = uint64_t;
+using unw_regnum_t = int;
+using unw_context_t = ucontext_t;
+struct unw_cursor_t {
+    unw_word_t opaque[256];  // libunwind uses 127
+};
+constexpr unw_regnum_t UNW_REG_IP = 16;
+constexpr int UNW_INIT_SIGNAL_FRAME = 1;
 
 // An endless recursion on an 8 MB stack stays well below this.
 constexpr unsigned long kMaxFrames = 1ul << 22;

@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Beyond this distance from the origin shapes are clipped before Qt sees them.
@@ -47,38 +51,51 @@ struct DeviceScale {
     long long thickness;  // device pixels across a one-pixel line
 };
 
+/// Sets count pixels from first on.
+inline void fillPixels(QRgb* first, long long count, QRgb color) {
+#ifdef __SSE2__
+    const __m128i four = _mm_set1_epi32(static_cast<int>(color));
+    for (; count >= 4; count -= 4, first += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(first), four);
+#endif
+    for (; count > 0; count--) *first++ = color;
+}
+
+/// The pixels of an RGB32 image, detached once for a whole shape.
+struct Canvas {
+    explicit Canvas(QImage& image)
+        : bits(reinterpret_cast<QRgb*>(image.bits())),
+          stride(image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
+          width(image.width()),
+          height(image.height()) {}
+
+    QRgb* row(long long y) const { return bits + y * stride; }
+
+    QRgb* bits;
+    qsizetype stride;
+    long long width, height;
+};
+
 /// Fills the part of r inside the image.
-void fillClipped(QImage& image, const PixelRect& r, int rgb) {
+void fillClipped(const Canvas& canvas, const PixelRect& r, QRgb color) {
     const long long left = std::max(0LL, r.x);
     const long long top = std::max(0LL, r.y);
-    const long long right = std::min<long long>(image.width(), r.x + r.width);
-    const long long bottom = std::min<long long>(image.height(), r.y + r.height);
+    const long long right = std::min(canvas.width, r.x + r.width);
+    const long long bottom = std::min(canvas.height, r.y + r.height);
     if (left >= right || top >= bottom) return;
-    const QRgb color = gbackend::colorOf(rgb).rgb();
-    uchar* const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    auto* first = reinterpret_cast<QRgb*>(bits + top * stride) + left;
-    std::fill(first, first + (right - left), color);
+    QRgb* const first = canvas.row(top) + left;
+    fillPixels(first, right - left, color);
     // Copying the first row is faster than filling each row.
     const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(QRgb);
-    for (long long y = top + 1; y < bottom; y++) {
-        std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + left, first, rowBytes);
-    }
+    for (long long y = top + 1; y < bottom; y++) std::memcpy(canvas.row(y) + left, first, rowBytes);
 }
 
 /// A size by size block of device pixels from (x, y), clipped.
-void setBlock(QImage& image, long long x, long long y, long long size, QRgb color) {
+void setBlock(const Canvas& canvas, long long x, long long y, long long size, QRgb color) {
     if (size == 1) {
-        if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
-        reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)))[x] = color;
+        if (x >= 0 && y >= 0 && x < canvas.width && y < canvas.height) canvas.row(y)[x] = color;
         return;
     }
-    for (long long row = std::max(0LL, y); row < std::min<long long>(image.height(), y + size); row++) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(row)));
-        for (long long column = std::max(0LL, x); column < std::min<long long>(image.width(), x + size); column++) {
-            line[column] = color;
-        }
-    }
+    fillClipped(canvas, {x, y, size, size}, color);
 }
 
 /// Rounded division for a positive divisor.
@@ -91,7 +108,7 @@ long long roundedQuotient(__int128 numerator, long long divisor) {
 
 /// Steps along the major axis inside [low, high) only, so far-off ends cost
 /// nothing; each step sets a size by size block.
-void stepLine(QImage& image, long long a0, long long b0, long long a1, long long b1, long long low, long long high,
+void stepLine(const Canvas& canvas, long long a0, long long b0, long long a1, long long b1, long long low, long long high,
               bool aIsX, long long size, QRgb color) {
     low -= size - 1;
     if (a0 > a1) {
@@ -103,7 +120,7 @@ void stepLine(QImage& image, long long a0, long long b0, long long a1, long long
     const long long last = std::min(a1, high - 1);
     if (first > last) return;
     if (da == 0) {
-        aIsX ? setBlock(image, first, b0, size, color) : setBlock(image, b0, first, size, color);
+        aIsX ? setBlock(canvas, first, b0, size, color) : setBlock(canvas, b0, first, size, color);
         return;
     }
     // b = b0 + round((a - a0) * db / da), halves upwards, kept as a quotient
@@ -114,7 +131,7 @@ void stepLine(QImage& image, long long a0, long long b0, long long a1, long long
     long long remainder = static_cast<long long>((2 * static_cast<__int128>(first - a0) * db + da) -
                                                  static_cast<__int128>(b - b0) * divisor);
     for (long long a = first; a <= last; a++) {
-        aIsX ? setBlock(image, a, b, size, color) : setBlock(image, b, a, size, color);
+        aIsX ? setBlock(canvas, a, b, size, color) : setBlock(canvas, b, a, size, color);
         remainder += 2 * db;
         if (remainder >= divisor) {
             remainder -= divisor;
@@ -127,19 +144,32 @@ void stepLine(QImage& image, long long a0, long long b0, long long a1, long long
 }
 
 /// Sets the pixels of columns [left, right] of one image row, clipped, where sector allows.
-void paintRun(QImage& image, long long y, long long left, long long right, long long boxX, long long boxY,
+void paintRun(const Canvas& canvas, long long y, long long left, long long right, long long boxX, long long boxY,
               const gplatform::ArcSector* sector, QRgb color) {
     left = std::max(left, 0LL);
-    right = std::min<long long>(right, image.width() - 1);
+    right = std::min(right, canvas.width - 1);
     if (left > right) return;
-    auto* line = reinterpret_cast<QRgb*>(image.bits() + y * image.bytesPerLine());
+    QRgb* const line = canvas.row(y);
     if (sector == nullptr) {
-        std::fill(line + left, line + right + 1, color);
+        fillPixels(line + left, right - left + 1, color);
         return;
     }
     sector->forEachRun(y - boxY, left - boxX, right - boxX, [&](long long first, long long last) {
-        std::fill(line + boxX + first, line + boxX + last + 1, color);
+        fillPixels(line + boxX + first, last - first + 1, color);
     });
+}
+
+/// The oval's span in each row from first to last, ovalSpan of each computed once.
+void ovalSpans(long long width, long long height, long long first, long long last,
+               std::vector<gplatform::OvalSpan>& spans) {
+    spans.resize(static_cast<size_t>(last - first + 1));
+    for (long long row = first; row <= last; row++) {
+        // The oval is symmetric about its middle row.
+        const long long mirror = height - 1 - row;
+        spans[static_cast<size_t>(row - first)] = mirror < row && mirror >= first
+                                                       ? spans[static_cast<size_t>(mirror - first)]
+                                                       : gplatform::ovalSpan(width, height, row);
+    }
 }
 
 /// The oval inscribed in the device rectangle r, filled or as an outline
@@ -147,27 +177,34 @@ void paintRun(QImage& image, long long y, long long left, long long right, long 
 void paintOval(QImage* image, const PixelRect& r, long long thickness, int rgb, bool outline,
                const gplatform::ArcSector* sector) {
     if (image == nullptr || isEmpty(r)) return;
+    const Canvas canvas(*image);
     const QRgb color = gbackend::colorOf(rgb).rgb();
     const long long first = std::max(0LL, -r.y);
-    const long long last = std::min(r.height - 1, image->height() - 1 - r.y);
+    const long long last = std::min(r.height - 1, canvas.height - 1 - r.y);
+    if (first > last) return;
+    // Rows first - thickness to last + thickness: an outline looks that far up and down.
+    const long long reach = outline ? thickness : 0;
+    thread_local std::vector<gplatform::OvalSpan> spans;
+    ovalSpans(r.width, r.height, first - reach, last + reach, spans);
+    const auto spanOf = [&](long long row) { return spans[static_cast<size_t>(row - first + reach)]; };
     for (long long row = first; row <= last; row++) {
-        const gplatform::OvalSpan span = gplatform::ovalSpan(r.width, r.height, row);
+        const gplatform::OvalSpan span = spanOf(row);
         const long long y = r.y + row;
         if (!outline) {
-            paintRun(*image, y, r.x + span.left, r.x + span.right, r.x, r.y, sector, color);
+            paintRun(canvas, y, r.x + span.left, r.x + span.right, r.x, r.y, sector, color);
             continue;
         }
         // Interior pixels have the pixels up to thickness away on all four
         // sides in the oval; the oval is convex, so the farthest ones decide.
-        const gplatform::OvalSpan above = gplatform::ovalSpan(r.width, r.height, row - thickness);
-        const gplatform::OvalSpan below = gplatform::ovalSpan(r.width, r.height, row + thickness);
+        const gplatform::OvalSpan above = spanOf(row - thickness);
+        const gplatform::OvalSpan below = spanOf(row + thickness);
         const long long innerLeft = std::max({above.left, below.left, span.left + thickness});
         const long long innerRight = std::min({above.right, below.right, span.right - thickness});
         if (innerLeft > innerRight) {
-            paintRun(*image, y, r.x + span.left, r.x + span.right, r.x, r.y, sector, color);
+            paintRun(canvas, y, r.x + span.left, r.x + span.right, r.x, r.y, sector, color);
         } else {
-            paintRun(*image, y, r.x + span.left, r.x + innerLeft - 1, r.x, r.y, sector, color);
-            paintRun(*image, y, r.x + innerRight + 1, r.x + span.right, r.x, r.y, sector, color);
+            paintRun(canvas, y, r.x + span.left, r.x + innerLeft - 1, r.x, r.y, sector, color);
+            paintRun(canvas, y, r.x + innerRight + 1, r.x + span.right, r.x, r.y, sector, color);
         }
     }
 }
@@ -260,7 +297,9 @@ void forEachDifference(const Intervals& a, const Intervals& b, Piece piece) {
 }
 
 void fillRegion(QImage& image, const QRegion& region, int rgb) {
-    for (const QRect& r : region) fillClipped(image, {r.x(), r.y(), r.width(), r.height()}, rgb);
+    const Canvas canvas(image);
+    const QRgb color = gbackend::colorOf(rgb).rgb();
+    for (const QRect& r : region) fillClipped(canvas, {r.x(), r.y(), r.width(), r.height()}, color);
 }
 
 }  // namespace
@@ -277,9 +316,9 @@ void drawLine(long long x0, long long y0, long long x1, long long y1, int rgb) {
     y1 = scale.at(y1);
     const QRgb color = colorOf(rgb).rgb();
     if (std::llabs(x1 - x0) >= std::llabs(y1 - y0)) {
-        stepLine(*image, x0, y0, x1, y1, 0, image->width(), true, scale.thickness, color);
+        stepLine(Canvas(*image), x0, y0, x1, y1, 0, image->width(), true, scale.thickness, color);
     } else {
-        stepLine(*image, y0, x0, y1, x1, 0, image->height(), false, scale.thickness, color);
+        stepLine(Canvas(*image), y0, x0, y1, x1, 0, image->height(), false, scale.thickness, color);
     }
 }
 
@@ -287,15 +326,17 @@ void frameRect(const PixelRect& r, int rgb) {
     QImage* image = targetImage();
     if (image == nullptr || isEmpty(r)) return;
     const DeviceScale scale(*image);
-    fillClipped(*image, scale.rect({r.x, r.y, r.width, 1}), rgb);
-    fillClipped(*image, scale.rect({r.x, r.y + r.height - 1, r.width, 1}), rgb);
-    fillClipped(*image, scale.rect({r.x, r.y, 1, r.height}), rgb);
-    fillClipped(*image, scale.rect({r.x + r.width - 1, r.y, 1, r.height}), rgb);
+    const Canvas canvas(*image);
+    const QRgb color = colorOf(rgb).rgb();
+    fillClipped(canvas, scale.rect({r.x, r.y, r.width, 1}), color);
+    fillClipped(canvas, scale.rect({r.x, r.y + r.height - 1, r.width, 1}), color);
+    fillClipped(canvas, scale.rect({r.x, r.y, 1, r.height}), color);
+    fillClipped(canvas, scale.rect({r.x + r.width - 1, r.y, 1, r.height}), color);
 }
 
 void fillRect(const PixelRect& r, int rgb) {
     QImage* image = targetImage();
-    if (image != nullptr && !isEmpty(r)) fillClipped(*image, DeviceScale(*image).rect(r), rgb);
+    if (image != nullptr && !isEmpty(r)) fillClipped(Canvas(*image), DeviceScale(*image).rect(r), colorOf(rgb).rgb());
 }
 
 void frameOval(const PixelRect& r, int rgb) {
@@ -353,7 +394,8 @@ void framePolygon(const std::vector<PixelPoint>& points, int rgb) {
     thread_local Intervals spans, here, eroded, above, below, partial, inner;
     bandsOf(enclosedRegion(*image, points), bands, spans);
     const QRgb color = colorOf(rgb).rgb();
-    const long long width = image->width();
+    const Canvas canvas(*image);
+    const long long width = canvas.width;
     for (size_t b = 0; b < bands.size(); b++) {
         const Band& band = bands[b];
         rangesOf(band, spans, false, here);
@@ -366,12 +408,12 @@ void framePolygon(const std::vector<PixelPoint>& points, int rgb) {
             // A pixel is inside the border when its four neighbours are in the area.
             intersect(eroded, y > band.top ? here : above, partial);
             intersect(partial, y < band.bottom ? here : below, inner);
-            if (y < 0 || y >= image->height()) continue;
-            auto* line = reinterpret_cast<QRgb*>(image->bits() + y * image->bytesPerLine());
+            if (y < 0 || y >= canvas.height) continue;
+            QRgb* const line = canvas.row(y);
             forEachDifference(here, inner, [&](long long from, long long to) {
                 from = std::max(from, 0LL);
                 to = std::min(to, width - 1);
-                if (from <= to) std::fill(line + from, line + to + 1, color);
+                if (from <= to) fillPixels(line + from, to - from + 1, color);
             });
         }
     }

@@ -18,7 +18,9 @@
 #include <utility>
 #include <vector>
 
-#ifdef __SSE2__
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -51,8 +53,39 @@ struct DeviceScale {
     long long thickness;  // device pixels across a one-pixel line
 };
 
+#if defined(__x86_64__) && defined(__GNUC__)
+/// Sets count pixels from first on, 32 bytes at a time.
+__attribute__((target("avx2"))) void fillPixelsWide(QRgb* first, long long count, QRgb color) {
+    const __m256i eight = _mm256_set1_epi32(static_cast<int>(color));
+    for (; count >= 32; count -= 32, first += 32) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first), eight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first + 8), eight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first + 16), eight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first + 24), eight);
+    }
+    for (; count >= 8; count -= 8, first += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(first), eight);
+    if (count >= 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(first), _mm256_castsi256_si128(eight));
+        count -= 4;
+        first += 4;
+    }
+    for (; count > 0; count--) *first++ = color;
+}
+
+bool haveWideStores() {
+    static const bool wide = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return wide;
+}
+#endif
+
 /// Sets count pixels from first on.
 inline void fillPixels(QRgb* first, long long count, QRgb color) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (count >= 8 && haveWideStores()) {
+        fillPixelsWide(first, count, color);
+        return;
+    }
+#endif
 #ifdef __SSE2__
     const __m128i four = _mm_set1_epi32(static_cast<int>(color));
     for (; count >= 4; count -= 4, first += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(first), four);
@@ -82,11 +115,7 @@ void fillClipped(const Canvas& canvas, const PixelRect& r, QRgb color) {
     const long long right = std::min(canvas.width, r.x + r.width);
     const long long bottom = std::min(canvas.height, r.y + r.height);
     if (left >= right || top >= bottom) return;
-    QRgb* const first = canvas.row(top) + left;
-    fillPixels(first, right - left, color);
-    // Copying the first row is faster than filling each row.
-    const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(QRgb);
-    for (long long y = top + 1; y < bottom; y++) std::memcpy(canvas.row(y) + left, first, rowBytes);
+    for (long long y = top; y < bottom; y++) fillPixels(canvas.row(y) + left, right - left, color);
 }
 
 /// A size by size block of device pixels from (x, y), clipped.

@@ -97,13 +97,9 @@ void failOnLoad(gbackend::ImageLoad result, const std::string& name) {
     }
 }
 
-// Where each name was found in the current frame: a name is looked up on
+// The image each name gave in the current frame: a name is looked up on
 // disk once per frame, so a file changed on disk is seen by the next frame.
-struct Found {
-    std::string path;
-    FileIdentity identity;
-};
-std::map<std::string, Found> foundThisFrame;  // guarded by osLock
+std::map<std::string, gbackend::LoadedImage> foundThisFrame;  // guarded by osLock
 unsigned long long foundFrame = 0;            // guarded by osLock
 
 /// The image decoded for name earlier in this frame, or null; under osLock.
@@ -115,10 +111,7 @@ const gbackend::LoadedImage* decodedThisFrame(const std::string& name) {
         return nullptr;
     }
     const auto found = foundThisFrame.find(name);
-    if (found == foundThisFrame.end()) return nullptr;
-    const auto decoded = decodedFiles.find(found->second.path);
-    if (decoded == decodedFiles.end() || !(decoded->second.identity == found->second.identity)) return nullptr;
-    return &decoded->second.image;
+    return found == foundThisFrame.end() ? nullptr : &found->second;
 }
 
 gbackend::LoadedImage loadImageFile(const std::string& name) {
@@ -143,7 +136,7 @@ gbackend::LoadedImage loadImageFile(const std::string& name) {
     }
     if (image.data == nullptr) error("Cannot find image named " + name);
     DrawingLock lock(osLock);
-    if (frame == foundFrame && frame == gbackend::updatesRequested()) foundThisFrame[name] = {path, identity};
+    if (frame == foundFrame && frame == gbackend::updatesRequested()) foundThisFrame[name] = image;
     return image;
 }
 

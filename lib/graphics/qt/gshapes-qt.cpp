@@ -34,6 +34,9 @@ using gbackend::PixelRect;
 
 bool isEmpty(const PixelRect& r) { return r.width <= 0 || r.height <= 0; }
 
+/// The opaque pixel value of the low 24 bits of rgb.
+QRgb opaque(int rgb) { return static_cast<QRgb>(rgb) | 0xFF000000u; }
+
 /// Logical pixels to the device pixels of an image.
 struct DeviceScale {
     explicit DeviceScale(const QImage& image)
@@ -207,7 +210,7 @@ void paintOval(QImage* image, const PixelRect& r, long long thickness, int rgb, 
                const gplatform::ArcSector* sector) {
     if (image == nullptr || isEmpty(r)) return;
     const Canvas canvas(*image);
-    const QRgb color = gbackend::colorOf(rgb).rgb();
+    const QRgb color = opaque(rgb);
     const long long first = std::max(0LL, -r.y);
     const long long last = std::min(r.height - 1, canvas.height - 1 - r.y);
     if (first > last) return;
@@ -327,7 +330,7 @@ void forEachDifference(const Intervals& a, const Intervals& b, Piece piece) {
 
 void fillRegion(QImage& image, const QRegion& region, int rgb) {
     const Canvas canvas(image);
-    const QRgb color = gbackend::colorOf(rgb).rgb();
+    const QRgb color = opaque(rgb);
     for (const QRect& r : region) fillClipped(canvas, {r.x(), r.y(), r.width(), r.height()}, color);
 }
 
@@ -343,7 +346,7 @@ void drawLine(long long x0, long long y0, long long x1, long long y1, int rgb) {
     y0 = scale.at(y0);
     x1 = scale.at(x1);
     y1 = scale.at(y1);
-    const QRgb color = colorOf(rgb).rgb();
+    const QRgb color = opaque(rgb);
     if (std::llabs(x1 - x0) >= std::llabs(y1 - y0)) {
         stepLine(Canvas(*image), x0, y0, x1, y1, 0, image->width(), true, scale.thickness, color);
     } else {
@@ -356,7 +359,7 @@ void frameRect(const PixelRect& r, int rgb) {
     if (image == nullptr || isEmpty(r)) return;
     const DeviceScale scale(*image);
     const Canvas canvas(*image);
-    const QRgb color = colorOf(rgb).rgb();
+    const QRgb color = opaque(rgb);
     fillClipped(canvas, scale.rect({r.x, r.y, r.width, 1}), color);
     fillClipped(canvas, scale.rect({r.x, r.y + r.height - 1, r.width, 1}), color);
     fillClipped(canvas, scale.rect({r.x, r.y, 1, r.height}), color);
@@ -365,7 +368,7 @@ void frameRect(const PixelRect& r, int rgb) {
 
 void fillRect(const PixelRect& r, int rgb) {
     QImage* image = targetImage();
-    if (image != nullptr && !isEmpty(r)) fillClipped(Canvas(*image), DeviceScale(*image).rect(r), colorOf(rgb).rgb());
+    if (image != nullptr && !isEmpty(r)) fillClipped(Canvas(*image), DeviceScale(*image).rect(r), opaque(rgb));
 }
 
 void frameOval(const PixelRect& r, int rgb) {
@@ -422,7 +425,7 @@ void framePolygon(const std::vector<PixelPoint>& points, int rgb) {
     thread_local std::vector<Band> bands;
     thread_local Intervals spans, here, eroded, above, below, partial, inner;
     bandsOf(enclosedRegion(*image, points), bands, spans);
-    const QRgb color = colorOf(rgb).rgb();
+    const QRgb color = opaque(rgb);
     const Canvas canvas(*image);
     const long long width = canvas.width;
     for (size_t b = 0; b < bands.size(); b++) {

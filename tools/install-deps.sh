@@ -10,7 +10,9 @@ packages=(
   libsdl2-dev libsndfile1-dev
   xvfb xdotool xclip x11-utils xterm imagemagick
   weston qt6-wayland
-  fonts-dejavu-core fonts-liberation2
+  fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
+  libnss-wrapper
+  alacritty sakura libgl1-mesa-dri
   wamerican jq time rapidjson-dev libsimdjson-dev
   clang libclang-rt-14-dev
   sound-theme-freedesktop

@@ -36,9 +36,8 @@ void reportInWindow(int signal, const char* message, size_t length) {
 // On the UI thread: the line on a line of its own after all the output, then the prompt.
 void showFailure(ConsoleTextView* view, const QString& line, int status) {
     view->drainPipes();
-    const int length = view->textLength();
     QString text = line;
-    if (length > 0 && view->document()->characterAt(length - 1) != QChar::ParagraphSeparator) text.prepend('\n');
+    if (view->lines().lineLength(view->lines().lineCount() - 1) > 0) text.prepend('\n');
     if (!text.endsWith('\n')) text.append('\n');
     view->appendString(text, view->errorStyle());
     view->appendString(QStringLiteral("\n\n[Program finished -- Hit RETURN to exit] "), view->outputStyle());

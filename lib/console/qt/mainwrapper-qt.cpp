@@ -2,6 +2,7 @@
 // window; the program body runs on a detached program thread.
 #include "ConsoleCrash-qt.h"
 #include "ConsoleExit-qt.h"
+#include "ConsoleFontFile-qt.h"
 #include "ConsoleMenus-qt.h"
 #include "ConsoleStdio-qt.h"
 #include "ConsoleTextView-qt.h"
@@ -28,7 +29,6 @@
 #include <cxxabi.h>
 #include <exception>
 #include <fstream>
-#include <pwd.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -57,9 +57,9 @@ void ChdirToAppDirectory() {
 }
 
 void readConsoleFontFile() {
-    const passwd* user = getpwuid(getuid());
-    if (user == nullptr || user->pw_dir == nullptr) return;
-    std::ifstream file(std::string(user->pw_dir) + "/.consoleFont");
+    const std::string path = consoleFontFilePath();
+    if (path.empty()) return;
+    std::ifstream file(path);
     std::string line;
     if (file && std::getline(file, line)) setConsoleFont(line);
 }

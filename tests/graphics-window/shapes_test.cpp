@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -166,6 +167,53 @@ TEST_F(WindowTest, RepeatedFirstPointDrawsTheSameTriangle) {
         EXPECT_EQ(once, twice);
         EXPECT_GT(std::count(once.begin(), once.end(), kBlack), 100);
         onProgramThread([] { gw->clear(); });
+    }
+}
+
+TEST_F(WindowTest, PolygonOutlineIsTheFilledPixelsWithANeighbourOutside) {
+    struct Outline {
+        const char* name;
+        Vector<GPoint> corners;
+    };
+    const Outline outlines[] = {
+        {"star crossing itself", points({GPoint(20, 50), GPoint(220, 50), GPoint(60, 150), GPoint(120, 0), GPoint(180, 150)})},
+        {"concave comb", points({GPoint(10, 10), GPoint(300, 10), GPoint(300, 200), GPoint(250, 40), GPoint(200, 200),
+                                 GPoint(150, 41), GPoint(100, 200), GPoint(50, 42)})},
+        {"thin sliver", points({GPoint(5, 5), GPoint(400, 9), GPoint(6, 7)})},
+        {"square with a square hole", points({GPoint(100, 100), GPoint(200, 100), GPoint(200, 200), GPoint(100, 200),
+                                              GPoint(100, 100), GPoint(130, 130), GPoint(170, 130), GPoint(170, 170),
+                                              GPoint(130, 170), GPoint(130, 130)})},
+        {"over every edge", points({GPoint(-50, 150), GPoint(250, -40), GPoint(560, 150), GPoint(250, 340)})},
+        {"one pixel wide steps", points({GPoint(10, 10), GPoint(11, 10), GPoint(11, 60), GPoint(13, 60), GPoint(13, 61),
+                                         GPoint(10, 61)})},
+    };
+    for (const Outline& outline : outlines) {
+        onProgramThread([&] {
+            gw->clear();
+            gw->fillPolygon(outline.corners);
+        });
+        std::vector<std::vector<bool>> area(300, std::vector<bool>(500));
+        for (int y = 0; y < 300; y++) {
+            for (int x = 0; x < 500; x++) area[y][x] = bufferPixel(x, y) == kBlack;
+        }
+        const auto in = [&](int x, int y) { return area[y][x]; };
+        onProgramThread([&] {
+            gw->clear();
+            gw->drawPolygon(outline.corners);
+        });
+        // Pixels on the buffer's edge have neighbours the buffer does not show.
+        int wrong = 0, border = 0;
+        for (int y = 1; y < 299; y++) {
+            for (int x = 1; x < 499; x++) {
+                const bool edge = area[y][x] && !(in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1));
+                border += edge;
+                if (edge != (bufferPixel(x, y) == kBlack) && wrong++ < 4) {
+                    ADD_FAILURE() << outline.name << ": pixel " << x << "," << y << (edge ? " missing" : " set");
+                }
+            }
+        }
+        EXPECT_EQ(0, wrong) << outline.name;
+        EXPECT_GT(border, 20) << outline.name;
     }
 }
 

@@ -289,42 +289,42 @@ void bandsOf(const QRegion& region, std::vector<Band>& bands, Intervals& spans) 
     }
 }
 
-/// The ranges of a band, shrunk by one column at each end when shrink is set.
-void rangesOf(const Band& band, const Intervals& spans, bool shrink, Intervals& out) {
-    out.clear();
-    for (size_t i = band.first; i < band.last; i++) {
-        const long long from = spans[i].first + (shrink ? 1 : 0), to = spans[i].second - (shrink ? 1 : 0);
-        if (from <= to) out.emplace_back(from, to);
-    }
-}
+/// The column ranges of one row, as a stretch of spans.
+struct Row {
+    const Interval* begin;
+    const Interval* end;
+};
 
-void intersect(const Intervals& a, const Intervals& b, Intervals& out) {
-    out.clear();
-    size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const long long low = std::max(a[i].first, b[j].first);
-        const long long high = std::min(a[i].second, b[j].second);
-        if (low <= high) out.emplace_back(low, high);
-        if (a[i].second < b[j].second) {
-            i++;
-        } else {
-            j++;
+/// Paints the pixels of row here that have a 4-neighbour outside the area,
+/// given the ranges of the rows above and below.
+void paintBorderRow(QRgb* line, long long width, Row here, Row above, Row below, QRgb color) {
+    const auto paint = [&](long long from, long long to) {
+        from = std::max(from, 0LL);
+        to = std::min(to, width - 1);
+        if (from <= to) fillPixels(line + from, to - from + 1, color);
+    };
+    for (const Interval* s = here.begin; s != here.end; ++s) {
+        // Inside pixels: columns low..high whose pixels above and below are in the area.
+        const long long low = s->first + 1, high = s->second - 1;
+        while (above.begin != above.end && above.begin->second < low) ++above.begin;
+        while (below.begin != below.end && below.begin->second < low) ++below.begin;
+        long long from = s->first;
+        const Interval* a = above.begin;
+        const Interval* b = below.begin;
+        while (a != above.end && b != below.end && a->first <= high && b->first <= high) {
+            const long long left = std::max({low, a->first, b->first});
+            const long long right = std::min({high, a->second, b->second});
+            if (left <= right) {
+                paint(from, left - 1);
+                from = right + 1;
+            }
+            if (a->second < b->second) {
+                ++a;
+            } else {
+                ++b;
+            }
         }
-    }
-}
-
-/// Calls piece(from, to) for each range of a outside b, where b lies within a.
-template <typename Piece>
-void forEachDifference(const Intervals& a, const Intervals& b, Piece piece) {
-    size_t j = 0;
-    for (const Interval& s : a) {
-        long long from = s.first;
-        while (j < b.size() && b[j].second < from) j++;
-        for (size_t k = j; k < b.size() && b[k].first <= s.second; k++) {
-            if (b[k].first > from) piece(from, b[k].first - 1);
-            from = std::max(from, b[k].second + 1);
-        }
-        if (from <= s.second) piece(from, s.second);
+        paint(from, s->second);
     }
 }
 
@@ -423,30 +423,22 @@ void framePolygon(const std::vector<PixelPoint>& points, int rgb) {
     }
     // Scratch space kept between calls: outlines are drawn often.
     thread_local std::vector<Band> bands;
-    thread_local Intervals spans, here, eroded, above, below, partial, inner;
+    thread_local Intervals spans;
     bandsOf(enclosedRegion(*image, points), bands, spans);
     const QRgb color = opaque(rgb);
     const Canvas canvas(*image);
-    const long long width = canvas.width;
+    const Row none{nullptr, nullptr};
+    const auto rowOf = [&](const Band& band) { return Row{spans.data() + band.first, spans.data() + band.last}; };
     for (size_t b = 0; b < bands.size(); b++) {
         const Band& band = bands[b];
-        rangesOf(band, spans, false, here);
-        rangesOf(band, spans, true, eroded);
-        above.clear();
-        below.clear();
-        if (b > 0 && bands[b - 1].bottom == band.top - 1) rangesOf(bands[b - 1], spans, false, above);
-        if (b + 1 < bands.size() && bands[b + 1].top == band.bottom + 1) rangesOf(bands[b + 1], spans, false, below);
-        for (int y = band.top; y <= band.bottom; y++) {
-            // A pixel is inside the border when its four neighbours are in the area.
-            intersect(eroded, y > band.top ? here : above, partial);
-            intersect(partial, y < band.bottom ? here : below, inner);
-            if (y < 0 || y >= canvas.height) continue;
-            QRgb* const line = canvas.row(y);
-            forEachDifference(here, inner, [&](long long from, long long to) {
-                from = std::max(from, 0LL);
-                to = std::min(to, width - 1);
-                if (from <= to) fillPixels(line + from, to - from + 1, color);
-            });
+        const Row here = rowOf(band);
+        const Row above = b > 0 && bands[b - 1].bottom == band.top - 1 ? rowOf(bands[b - 1]) : none;
+        const Row below = b + 1 < bands.size() && bands[b + 1].top == band.bottom + 1 ? rowOf(bands[b + 1]) : none;
+        const long long top = std::max<long long>(band.top, 0);
+        const long long bottom = std::min<long long>(band.bottom, canvas.height - 1);
+        for (long long y = top; y <= bottom; y++) {
+            paintBorderRow(canvas.row(y), canvas.width, here, y > band.top ? here : above,
+                           y < band.bottom ? here : below, color);
         }
     }
 }

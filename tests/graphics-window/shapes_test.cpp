@@ -3,9 +3,13 @@
 
 #include "gwindowpriv.h"
 
+#include <QPolygon>
+#include <QRegion>
+
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -167,6 +171,42 @@ TEST_F(WindowTest, RepeatedFirstPointDrawsTheSameTriangle) {
         EXPECT_EQ(once, twice);
         EXPECT_GT(std::count(once.begin(), once.end(), kBlack), 100);
         onProgramThread([] { gw->clear(); });
+    }
+}
+
+TEST_F(WindowTest, FilledPolygonsAreTheRegionsTheirPathsEnclose) {
+    // Random paths (rectangles, crossing ones, repeated and level corners,
+    // some over the buffer's edge) against Qt's even-odd region of the path.
+    std::mt19937 random(24);
+    const auto coordinate = [&](int span) { return static_cast<int>(random() % span) - 12; };
+    for (int round = 0; round < 150; round++) {
+        QPolygon path;
+        if (round % 6 == 0) {
+            const int x0 = coordinate(110), y0 = coordinate(80), x1 = coordinate(110), y1 = coordinate(80);
+            path << QPoint(x0, y0) << QPoint(x1, y0) << QPoint(x1, y1) << QPoint(x0, y1);
+        } else {
+            const int corners = 3 + static_cast<int>(random() % 9);
+            const int span = round % 3 == 0 ? 20 : 110;
+            for (int i = 0; i < corners; i++) path << QPoint(coordinate(span), coordinate(span * 8 / 11));
+        }
+        Vector<GPoint> corners;
+        for (const QPoint& p : path) corners.add(GPoint(p.x(), p.y()));
+        path << path.first();
+        const QRegion region(path, Qt::OddEvenFill);
+        onProgramThread([&] {
+            gw->clear();
+            gw->fillPolygon(corners);
+        });
+        int wrong = 0;
+        for (int y = 0; y < 100; y++) {
+            for (int x = 0; x < 120; x++) {
+                const bool want = region.contains(QPoint(x, y));
+                if (want != (bufferPixel(x, y) == kBlack) && wrong++ < 3) {
+                    ADD_FAILURE() << "round " << round << ": pixel " << x << "," << y << (want ? " missing" : " set");
+                }
+            }
+        }
+        EXPECT_EQ(0, wrong) << "round " << round;
     }
 }
 

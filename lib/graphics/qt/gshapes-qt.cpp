@@ -6,6 +6,7 @@
 
 #include "gbackend.h"
 #include "goval.h"
+#include "gpolygon.h"
 
 #include <QPainterPath>
 #include <QPolygon>
@@ -328,6 +329,20 @@ void paintBorderRow(QRgb* line, long long width, Row here, Row above, Row below,
     }
 }
 
+/// The corners on the image's device pixels; false when one lies too far
+/// off for exact integer crossings.
+bool deviceCorners(const QImage& image, const std::vector<PixelPoint>& points,
+                   std::vector<std::pair<long long, long long>>& corners) {
+    const DeviceScale scale(image);
+    corners.clear();
+    for (const PixelPoint& p : points) {
+        const long long x = scale.at(p.x), y = scale.at(p.y);
+        if (std::llabs(x) > kDirectLimit || std::llabs(y) > kDirectLimit) return false;
+        corners.emplace_back(x, y);
+    }
+    return true;
+}
+
 void fillRegion(QImage& image, const QRegion& region, int rgb) {
     const Canvas canvas(image);
     const QRgb color = opaque(rgb);
@@ -421,12 +436,29 @@ void framePolygon(const std::vector<PixelPoint>& points, int rgb) {
         fillRegion(*image, thickBorder(enclosedRegion(*image, points), thickness), rgb);
         return;
     }
+    const QRgb color = opaque(rgb);
+    const Canvas canvas(*image);
     // Scratch space kept between calls: outlines are drawn often.
+    thread_local std::vector<std::pair<long long, long long>> corners;
+    thread_local Intervals previous, current, following;
+    if (deviceCorners(*image, points, corners)) {
+        gplatform::PolygonRows rows(corners);
+        const long long top = std::max(rows.top(), 0LL), bottom = std::min(rows.bottom(), canvas.height - 1);
+        if (top > bottom) return;
+        rows.row(top - 1, previous);
+        rows.row(top, current);
+        const auto rowOf = [](const Intervals& v) { return Row{v.data(), v.data() + v.size()}; };
+        for (long long y = top; y <= bottom; y++) {
+            rows.row(y + 1, following);
+            paintBorderRow(canvas.row(y), canvas.width, rowOf(current), rowOf(previous), rowOf(following), color);
+            std::swap(previous, current);
+            std::swap(current, following);
+        }
+        return;
+    }
     thread_local std::vector<Band> bands;
     thread_local Intervals spans;
     bandsOf(enclosedRegion(*image, points), bands, spans);
-    const QRgb color = opaque(rgb);
-    const Canvas canvas(*image);
     const Row none{nullptr, nullptr};
     const auto rowOf = [&](const Band& band) { return Row{spans.data() + band.first, spans.data() + band.last}; };
     for (size_t b = 0; b < bands.size(); b++) {
@@ -445,7 +477,21 @@ void framePolygon(const std::vector<PixelPoint>& points, int rgb) {
 
 void fillPolygon(const std::vector<PixelPoint>& points, int rgb) {
     QImage* image = targetImage();
-    if (image != nullptr) fillRegion(*image, enclosedRegion(*image, points), rgb);
+    if (image == nullptr) return;
+    thread_local std::vector<std::pair<long long, long long>> corners;
+    thread_local Intervals columns;
+    if (!deviceCorners(*image, points, corners)) {
+        fillRegion(*image, enclosedRegion(*image, points), rgb);
+        return;
+    }
+    const Canvas canvas(*image);
+    const QRgb color = opaque(rgb);
+    gplatform::PolygonRows rows(corners);
+    const long long top = std::max(rows.top(), 0LL), bottom = std::min(rows.bottom(), canvas.height - 1);
+    for (long long y = top; y <= bottom; y++) {
+        rows.row(y, columns);
+        for (const Interval& c : columns) fillClipped(canvas, {c.first, y, c.second - c.first + 1, 1}, color);
+    }
 }
 
 }  // namespace gbackend

@@ -26,6 +26,12 @@ void CocoaConsoleResize(int x, int y, int width, int height);
 /// Set once the application is about to terminate.
 extern std::atomic<bool> gAppTerminating;
 
+/// Sets gAppTerminating; the calling thread is the one that goes on to end the process.
+void beginTermination();
+
+/// Once gAppTerminating is set, every thread but the one ending the process waits here for the end.
+void waitIfTerminating();
+
 // ---- Defined by the portable console, read by the backend ----
 
 /// Console font point size; 18 at load.

@@ -37,16 +37,18 @@ protected:
     int errors[2] = {-1, -1};
 };
 
-TEST_F(StdioInterceptTest, RefillDropsInputTypedBeforeTheReadAndWaitsForFreshInput) {
-    ASSERT_EQ(write(input[1], "stale\n", 6), 6);
-    std::thread typist([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_EQ(write(input[1], "fresh\n", 6), 6);
-    });
-    char buffer[64];
-    ssize_t n = patched_read(nullptr, buffer, sizeof buffer);
-    typist.join();
-    EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0), "fresh\n");
+TEST_F(StdioInterceptTest, RefillKeepsInputTypedBeforeTheRead) {
+    std::string typed(3000, 'e');
+    typed += '\n';
+    ASSERT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    std::string got;
+    char buffer[1024];
+    while (got.size() < typed.size()) {
+        const ssize_t n = patched_read(nullptr, buffer, sizeof buffer);
+        ASSERT_GT(n, 0);
+        got.append(buffer, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(got, typed);
 }
 
 TEST_F(StdioInterceptTest, RefillFlushesStandardOutputFirst) {
@@ -129,7 +131,8 @@ TEST_F(ErrorWriteTest, LongErrorTextIsSplitIntoFramesOfOneAtomicWriteEach) {
     std::string text;
     while (at < bytes.size()) {
         ASSERT_EQ(bytes.compare(at, kErrorFrameMarkSize, kErrorFrameMark, kErrorFrameMarkSize), 0);
-        const size_t length = static_cast<unsigned char>(bytes[at + 4]) | static_cast<unsigned char>(bytes[at + 5]) << 8;
+        const size_t length = static_cast<unsigned char>(bytes[at + 4]) | static_cast<unsigned char>(bytes[at + 5])
+                                                                              << 8;
         EXPECT_LE(length + kErrorFrameHeaderSize, 4096u);
         text += bytes.substr(at + kErrorFrameHeaderSize, length);
         at += kErrorFrameHeaderSize + length;

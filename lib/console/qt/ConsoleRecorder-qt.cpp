@@ -15,7 +15,10 @@ bool writeFile(const std::string& path, const QString& text) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     const QByteArray bytes = text.toUtf8();
-    return file.write(bytes) == bytes.size();
+    // The last buffered bytes are written by flush, so its failure counts too.
+    if (file.write(bytes) != bytes.size() || !file.flush()) return false;
+    file.close();
+    return file.error() == QFileDevice::NoError;
 }
 
 }  // namespace

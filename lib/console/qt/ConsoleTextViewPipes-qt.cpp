@@ -2,6 +2,8 @@
 // decoded as UTF-8, and non-blocking writes of committed input.
 #include "ConsoleTextView-qt.h"
 
+#include "ConsoleInputCount-qt.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -116,6 +118,7 @@ void ConsoleTextView::finishDecoding() {
 void ConsoleTextView::writeInput(const QByteArray& bytes) {
     if (_inputClosing) return;
     _inQueue.append(bytes);
+    inputQueued += bytes.size();
     flushInputQueue();
 }
 

@@ -2,6 +2,7 @@
 // the console and the window when a run under tarvo-run ends.
 #include "HeadlessRun-qt.h"
 
+#include "ConsoleInputCount-qt.h"
 #include "ConsoleRecorder-qt.h"
 #include "ConsoleTextView-qt.h"
 #include "gbackend.h"
@@ -27,6 +28,8 @@ std::mutex inputLock;
 QStringList inputLines;  // guarded by inputLock
 int nextLine = 0;        // guarded by inputLock
 std::atomic<int> readCount{0};
+// Lines handed to the UI thread and not yet typed into the view.
+std::atomic<int> linesInFlight{0};
 bool recorded = false;  // UI thread only
 int terminationPipe[2] = {-1, -1};
 
@@ -65,6 +68,7 @@ void typeLine(ConsoleTextView* view, const QString& line) {
         QApplication::sendEvent(view, &typing);
     }
     pressReturn(view);
+    linesInFlight--;
 }
 
 void onTerminationSignal(int) {
@@ -97,6 +101,8 @@ void startHeadlessRun(ConsoleTextView* view) {
 
 bool headlessReadWillBlock() {
     if (!active()) return false;
+    // Part of a line typed earlier is still coming: the read waits for it, not for a new line.
+    if (linesInFlight > 0 || inputTaken < inputQueued) return false;
     headless::report("reads " + std::to_string(++readCount));
     QString line;
     {
@@ -106,6 +112,7 @@ bool headlessReadWillBlock() {
         headless::report("lines " + std::to_string(nextLine));
     }
     ConsoleTextView* view = gConsoleView;
+    linesInFlight++;
     QMetaObject::invokeMethod(
         view, [view, line] { typeLine(view, line); }, Qt::QueuedConnection);
     return false;

@@ -16,6 +16,8 @@ std::atomic<bool> gAppTerminating{false};
 
 namespace {
 
+thread_local bool endingHere = false;
+
 bool onUiThread() { return QThread::currentThread() == gConsoleView->thread(); }
 
 void runOnUiThread(const std::function<void()>& request) {
@@ -28,6 +30,16 @@ void runOnUiThread(const std::function<void()>& request) {
 }
 
 }  // namespace
+
+void beginTermination() {
+    endingHere = true;
+    gAppTerminating = true;
+}
+
+void waitIfTerminating() {
+    if (!gAppTerminating || endingHere) return;
+    while (true) pause();
+}
 
 void mmSetConsoleProps(int points, int width, int height) {
     runOnUiThread([=] { gConsoleView->setConsoleProps(points, width, height); });
@@ -47,7 +59,7 @@ void CocoaConsoleResize(int x, int y, int width, int height) {
 
 void TerminateApp() {
     if (gConsoleView == nullptr) {
-        gAppTerminating = true;
+        beginTermination();
         std::exit(0);
     }
     if (onUiThread()) Glue::terminate();

@@ -1,6 +1,7 @@
 // Console start-up on Qt: the UI thread runs the event loop and the console
 // window; the program body runs on a detached program thread.
 #include "ConsoleCrash-qt.h"
+#include "ConsoleEnding-qt.h"
 #include "ConsoleExit-qt.h"
 #include "ConsoleMenus-qt.h"
 #include "ConsoleStdio-qt.h"
@@ -13,6 +14,7 @@
 #include "crashreport.h"
 #include "gwindow.h"
 #include "startup.h"
+#include "threadstart.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -105,6 +107,7 @@ void Glue::studentMain() {
     } catch (...) {
         escaped = std::current_exception();
     }
+    programBodyEnded();
     // The last drawing reaches the screen before any message.
     try {
         repaint();
@@ -129,7 +132,7 @@ void Glue::programFinished(int status) {
 
 void Glue::applicationWillTerminate() {
     recordHeadlessRun();
-    gAppTerminating = true;
+    beginTermination();
     for (int& fd : gPipesToClose) {
         if (fd >= 0) close(fd);
         fd = -1;
@@ -152,12 +155,7 @@ void Glue::hide() {
 
 void Glue::terminate() { terminateWithStatus(0); }
 
-void Glue::terminateWithStatus(int status) {
-    // Output still buffered by the program thread has no reader any more.
-    std::signal(SIGPIPE, SIG_IGN);
-    applicationWillTerminate();
-    std::_Exit(status);
-}
+void Glue::terminateWithStatus(int status) { endConsoleRun(status); }
 
 void CustomApplicationMain(int argc, char** argv) {
     if (!windowSystemReachable()) {
@@ -177,12 +175,11 @@ void CustomApplicationMain(int argc, char** argv) {
     gConsoleView->onTerminate = [] { Glue::terminateWithStatus(finishedStatus); };
     ConnectConsoleToStdio(gConsoleView);
     showCrashesInConsole(gConsoleView, terminalStderr);
+    giveNewThreadsSignalStacks();
     // The pipes close first, so flushing the program's output at exit never
     // waits for a reader that is gone.
-    handExitsToThisThread(gConsoleView, [] {
-        std::signal(SIGPIPE, SIG_IGN);
-        Glue::applicationWillTerminate();
-    });
+    prepareConsoleEnding(terminalStderr, [] { Glue::applicationWillTerminate(); });
+    handExitsToThisThread(gConsoleView, exitWithHandlers, [] { return programCrashed() || consoleEndingBegun(); });
     readConsoleFontFile();
     startHeadlessRun(gConsoleView);
     QTimer::singleShot(0, [] { Glue::applicationDidFinishLaunching(); });

@@ -327,9 +327,9 @@ void eraseBuffer() {
     if (!buffer.isNull()) buffer.fill(Qt::white);
 }
 
-bool saveShownImage(const std::string& path) {
+bool saveShownImage(const std::string& path, std::string* reason) {
     if (graphicsWidget == nullptr || screenImage.isNull()) return false;
-    return screenImage.save(QString::fromStdString(path));
+    return writeImageFile(screenImage, path, reason);
 }
 
 int pixelAt(bool screen, int x, int y) {

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QImage>
 
+#include <string>
+
 namespace gbackend {
 
 /// The image this thread draws on now: the screen inside an update,
@@ -11,6 +13,8 @@ namespace gbackend {
 QImage* targetImage();
 /// The opaque colour of the low 24 bits of rgb.
 QColor colorOf(int rgb);
+/// Writes image to path in the format its ending names; false with the reason when any write fails.
+bool writeImageFile(const QImage& image, const std::string& path, std::string* reason);
 
 }  // namespace gbackend
 

@@ -393,11 +393,14 @@ void ConsoleTextView::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void ConsoleTextView::insertFromMimeData(const QMimeData* source) {
-    if (!source->hasText()) return;
+    if (source->hasText()) insertTyped(source->text());
+}
+
+void ConsoleTextView::insertTyped(const QString& text) {
     prepareUserEdit();
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    insertInPieces(cursor, source->text(), _inAttr);
+    insertInPieces(cursor, text, _inAttr);
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();

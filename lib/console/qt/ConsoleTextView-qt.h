@@ -51,6 +51,8 @@ public:
     /// Shows the window in front and makes it the key window.
     void makeKeyAndOrderFront();
 
+    /// Inserts text as input at the cursor, as Paste does, long lines laid out in pieces.
+    void insertTyped(const QString& text);
     /// Cut as the Edit command does: redirected like any user edit.
     void cutCommand();
     /// Deletes the selection as the context menu's Delete does, redirected like any user edit.
@@ -67,8 +69,10 @@ public:
     const QTextCharFormat& errorStyle() const { return _errAttr; }
     const QTextCharFormat& trimmedStyle() const { return _trimmedAttr; }
     bool isInputClosed() const { return _inputClosed; }
-    /// Reads and shows whatever the output and error pipes hold now.
+    /// Reads and shows what the output and error pipes hold now, not what writers still at work add meanwhile.
     void drainPipes();
+    /// Reads no more output or error; answers whether some was left unread.
+    bool stopReadingOutput();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -62,11 +61,8 @@ void pressReturn(ConsoleTextView* view) {
 void typeLine(ConsoleTextView* view, const QString& line) {
     // What the program wrote before it blocked comes first, as on the screen.
     view->drainPipes();
-    if (!line.isEmpty()) {
-        QInputMethodEvent typing;
-        typing.setCommitString(line);
-        QApplication::sendEvent(view, &typing);
-    }
+    // As a paste, so that a long line is laid out in pieces.
+    if (!line.isEmpty()) view->insertTyped(line);
     pressReturn(view);
     linesInFlight--;
 }

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <mutex>
@@ -28,7 +29,8 @@ QStringList inputLines;  // guarded by inputLock
 int nextLine = 0;        // guarded by inputLock
 std::atomic<int> readCount{0};
 // Lines handed to the UI thread and not yet typed into the view.
-std::atomic<int> linesInFlight{0};
+int linesInFlight = 0;  // guarded by inputLock
+std::condition_variable linesTyped;
 bool recorded = false;  // UI thread only
 int terminationPipe[2] = {-1, -1};
 
@@ -64,7 +66,9 @@ void typeLine(ConsoleTextView* view, const QString& line) {
     // As a paste, so that a long line is laid out in pieces.
     if (!line.isEmpty()) view->insertTyped(line);
     pressReturn(view);
+    std::lock_guard<std::mutex> lock(inputLock);
     linesInFlight--;
+    linesTyped.notify_all();
 }
 
 void onTerminationSignal(int) {
@@ -97,18 +101,19 @@ void startHeadlessRun(ConsoleTextView* view) {
 
 bool headlessReadWillBlock() {
     if (!active()) return false;
-    // Part of a line typed earlier is still coming: the read waits for it, not for a new line.
-    if (linesInFlight > 0 || inputTaken < inputQueued) return false;
-    headless::report("reads " + std::to_string(++readCount));
     QString line;
     {
-        std::lock_guard<std::mutex> lock(inputLock);
+        std::unique_lock<std::mutex> lock(inputLock);
+        // Once the line typed last is in the view's input, what it sent tells whether this read would wait.
+        linesTyped.wait(lock, [] { return linesInFlight == 0; });
+        if (inputTaken < inputQueued) return false;
+        headless::report("reads " + std::to_string(++readCount));
         if (nextLine >= inputLines.size()) return true;
         line = inputLines.at(nextLine++);
         headless::report("lines " + std::to_string(nextLine));
+        linesInFlight++;
     }
     ConsoleTextView* view = gConsoleView;
-    linesInFlight++;
     QMetaObject::invokeMethod(
         view, [view, line] { typeLine(view, line); }, Qt::QueuedConnection);
     return false;

@@ -4,7 +4,8 @@
 // The console's contract with its backends (qt/, terminal/). No toolkit type
 // appears here.
 
-#include <atomic>
+#include "apphooks.h"
+
 #include <string>
 #include <utility>
 
@@ -17,20 +18,8 @@ void CustomApplicationMain(int argc, char** argv);
 /// Applies a point size and a text-area size to the console window; does nothing without one.
 void mmSetConsoleProps(int pointSize, int pixelWidth, int pixelHeight);
 
-/// Sets the console window's frame; (x, y) is its bottom-left corner, y upwards from the screen's bottom.
-void CocoaConsoleResize(int x, int y, int width, int height);
-
-/// Ends the application as the Quit command does.
-[[noreturn]] void TerminateApp();
-
-/// Set once the application is about to terminate.
-extern std::atomic<bool> gAppTerminating;
-
-/// Sets gAppTerminating; the calling thread is the one that goes on to end the process.
-void beginTermination();
-
-/// Once gAppTerminating is set, every thread but the one ending the process waits here for the end.
-void waitIfTerminating();
+// CocoaConsoleResize, TerminateApp, gAppTerminating, beginTermination and waitIfTerminating: declared in
+// apphooks.h, where the graphics window sees them.
 
 // ---- Defined by the portable console, read by the backend ----
 

@@ -2,7 +2,7 @@
 // the window system is reached through the backend.
 #include "gplatformstate.h"
 
-#include "consolebackend.h"
+#include "apphooks.h"
 #include "error.h"
 #include "gwindowpriv.h"
 #include "stack.h"
@@ -45,6 +45,8 @@ constexpr int kMaxWindowSide = 16384;
 constexpr int kWindowCreationPauseMs = 100;
 
 std::atomic<bool> initializedFlag{false};
+// Every window is made here, so headless runs see it through these hooks.
+[[maybe_unused]] const bool headlessHooksRegistered = (registerHeadlessHooks(), true);
 double windowWidth = 0;
 double windowHeight = 0;
 int xRes = 0;

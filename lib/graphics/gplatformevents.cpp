@@ -2,10 +2,10 @@
 #include "gplatformstate.h"
 
 #include "error.h"
-#include "gclock.h"
-#include "gscriptedrun.h"
 #include "gwindowpriv.h"
 #include "queue.h"
+#include "runclock.h"
+#include "scriptedrun.h"
 
 #include <cctype>
 #include <cmath>
@@ -13,6 +13,7 @@
 #include <map>
 
 using namespace gplatform;
+using namespace headless;
 
 namespace {
 

@@ -101,6 +101,9 @@ void windowClosedByUser();
 /// One firing of the interval timer of that generation (UI thread).
 void intervalTimerTicked(int generation);
 
+/// Registers the window's hooks for headless runs (gheadless.cpp).
+void registerHeadlessHooks();
+
 }  // namespace gplatform
 
 #endif

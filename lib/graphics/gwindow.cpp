@@ -1,5 +1,6 @@
 #include "gwindow.h"
 
+#include "apphooks.h"
 #include "gwindowpriv.h"
 
 GWindow* currentWindow = nullptr;
@@ -56,3 +57,8 @@ void GPainter::repaint(GWindow& gw) { paintFn(gw); }
 void repaint() {
     if (currentWindow != nullptr) gp.repaint(1);
 }
+
+namespace {
+// The console repaints the window before a read and when the program ends.
+[[maybe_unused]] const bool repaintRegistered = (apphooks::registerWindowRepaint(repaint), true);
+}  // namespace

@@ -1,9 +1,9 @@
 // Mouse events from the window, clicks, waiting and polling, the interval timer.
 #include "windowfixture.h"
 
-#include "gclock.h"
 #include "gplatform.h"
 #include "gwindowpriv.h"
+#include "runclock.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -96,13 +96,13 @@ TEST_F(WindowTest, ClickToleratesJitterWithinTheDragDistance) {
 }
 
 TEST_F(WindowTest, MouseEventsCarryButtonModifiersAndTime) {
-    const double before = gplatform::clockNow();
+    const double before = headless::clockNow();
     sendMouse(QEvent::MouseButtonPress, 5, 5, Qt::RightButton, Qt::RightButton,
               Qt::ShiftModifier | Qt::ControlModifier);
     sendMouse(QEvent::MouseMove, 200, 250, Qt::NoButton, Qt::RightButton, Qt::NoModifier);
     // The window keeps the mouse until the release, wherever it happens.
     sendMouse(QEvent::MouseButtonRelease, -40, 400, Qt::RightButton, Qt::NoButton, Qt::AltModifier);
-    const double after = gplatform::clockNow();
+    const double after = headless::clockNow();
     const struct {
         const char* text;
         int button;

@@ -2,7 +2,7 @@
 // kept and ticks do not drift, however long the timer runs.
 #include "windowfixture.h"
 
-#include "gclock.h"
+#include "runclock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,7 @@ TEST_F(WindowTest, ThousandTicksAtFractionalIntervalEndWithinOneInterval) {
     constexpr int kTicks = 1000;
     double start = 0;
     onProgramThread([&] {
-        start = gplatform::clockNow();
+        start = headless::clockNow();
         startIntervalTimer(kInterval, kTicks);
     });
     const std::vector<double> times = collectTicks(kTicks);
@@ -57,9 +57,9 @@ TEST_F(WindowTest, ThousandTicksAtFractionalIntervalEndWithinOneInterval) {
 TEST_F(WindowTest, PauseKeepsFractionsOfAMillisecond) {
     double slept = 0;
     onProgramThread([&] {
-        const double before = gplatform::clockNow();
+        const double before = headless::clockNow();
         for (int i = 0; i < 20; i++) pause(0.5);
-        slept = gplatform::clockNow() - before;
+        slept = headless::clockNow() - before;
     });
     EXPECT_GE(slept, 10);
     EXPECT_LT(slept, 200);

@@ -4,7 +4,7 @@
 // what its console and window showed.
 
 #include "childrun.h"
-#include "geventscript.h"
+#include "eventscript.h"
 #include "options.h"
 #include "resultjson.h"
 

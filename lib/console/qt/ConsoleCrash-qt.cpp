@@ -5,8 +5,8 @@
 #include "ConsoleTextView-qt.h"
 #include "Glue-qt.h"
 #include "HeadlessRun-qt.h"
+#include "apphooks.h"
 #include "crashreport.h"
-#include "gwindow.h"
 
 #include <QSocketNotifier>
 
@@ -54,7 +54,7 @@ void showCrash(ConsoleTextView* view) {
     int signal = 0;
     if (read(crashPipe[0], &signal, sizeof signal) != sizeof signal) return;
     try {
-        repaint();
+        apphooks::repaintWindow();
     } catch (...) {}
     showFailure(view, QString::fromUtf8(crashMessage), 128 + signal, true);
 }

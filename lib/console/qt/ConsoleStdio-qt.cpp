@@ -9,7 +9,7 @@
 #include "ConsoleInputCount-qt.h"
 #include "ConsoleTextView-qt.h"
 #include "HeadlessRun-qt.h"
-#include "gwindow.h"
+#include "apphooks.h"
 
 #include <QMetaObject>
 
@@ -126,7 +126,7 @@ ssize_t patched_read(void* cookie, char* buffer, size_t count) {
         QMetaObject::invokeMethod(
             view, [view] { view->makeKeyAndOrderFront(); }, Qt::QueuedConnection);
     }
-    repaint();
+    apphooks::repaintWindow();
     // A prompt written without a newline must be visible while the read waits.
     std::fflush(stdout);
     if (headlessReadWillBlock()) return 0;

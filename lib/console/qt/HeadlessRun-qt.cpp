@@ -5,17 +5,15 @@
 #include "ConsoleInputCount-qt.h"
 #include "ConsoleRecorder-qt.h"
 #include "ConsoleTextView-qt.h"
-#include "gbackend.h"
-#include "gclock.h"
 #include "headlessrun.h"
+#include "runclock.h"
+#include "scriptedinput.h"
+#include "windowhooks.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QSocketNotifier>
-#include <QStringList>
 
-#include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
@@ -24,13 +22,11 @@
 
 namespace {
 
-std::mutex inputLock;
-QStringList inputLines;  // guarded by inputLock
-int nextLine = 0;        // guarded by inputLock
-std::atomic<int> readCount{0};
 // Lines handed to the UI thread and not yet typed into the view.
-int linesInFlight = 0;  // guarded by inputLock
+std::mutex typingLock;
+int linesInFlight = 0;  // guarded by typingLock
 std::condition_variable linesTyped;
+
 bool recorded = false;  // UI thread only
 int terminationPipe[2] = {-1, -1};
 
@@ -44,17 +40,6 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     if (terminalHandler) terminalHandler(type, context, message);
 }
 
-QStringList readInputLines(const std::string& path) {
-    if (path.empty()) return {};
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QString text = QString::fromUtf8(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
 void pressReturn(ConsoleTextView* view) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(view, &press);
@@ -66,7 +51,7 @@ void typeLine(ConsoleTextView* view, const QString& line) {
     // As a paste, so that a long line is laid out in pieces.
     if (!line.isEmpty()) view->insertTyped(line);
     pressReturn(view);
-    std::lock_guard<std::mutex> lock(inputLock);
+    std::lock_guard<std::mutex> lock(typingLock);
     linesInFlight--;
     linesTyped.notify_all();
 }
@@ -91,28 +76,22 @@ void watchForTermination() {
 
 void startHeadlessRun(ConsoleTextView* view) {
     if (!active() || view == nullptr) return;
-    {
-        std::lock_guard<std::mutex> lock(inputLock);
-        inputLines = readInputLines(headless::settings().inputFile);
-    }
+    headless::loadInputLines();
     watchForTermination();
     terminalHandler = qInstallMessageHandler(quietMessages);
 }
 
 bool headlessReadWillBlock() {
     if (!active()) return false;
-    QString line;
-    {
-        std::unique_lock<std::mutex> lock(inputLock);
-        // Once the line typed last is in the view's input, what it sent tells whether this read would wait.
-        linesTyped.wait(lock, [] { return linesInFlight == 0; });
-        if (inputTaken < inputQueued) return false;
-        headless::report("reads " + std::to_string(++readCount));
-        if (nextLine >= inputLines.size()) return true;
-        line = inputLines.at(nextLine++);
-        headless::report("lines " + std::to_string(nextLine));
-        linesInFlight++;
-    }
+    std::unique_lock<std::mutex> lock(typingLock);
+    // Once the line typed last is in the view's input, what it sent tells whether this read would wait:
+    // while part of it is still coming, the read waits for that, not for a new line.
+    linesTyped.wait(lock, [] { return linesInFlight == 0; });
+    if (inputTaken < inputQueued) return false;
+    std::string next;
+    if (!headless::nextInputLine(next)) return true;
+    linesInFlight++;
+    const QString line = QString::fromStdString(next);
     ConsoleTextView* view = gConsoleView;
     QMetaObject::invokeMethod(
         view, [view, line] { typeLine(view, line); }, Qt::QueuedConnection);
@@ -139,10 +118,10 @@ void recordHeadlessRun() {
     view->drainPipes();
     const std::string message = lastErrorLine(view);
     if (!message.empty()) headless::report("message " + message);
-    if (gplatform::clockIsVirtual()) headless::report("clock " + std::to_string(gplatform::clockNow()));
+    if (headless::clockIsVirtual()) headless::report("clock " + std::to_string(headless::clockNow()));
     if (!headless::settings().recordDir.empty()) {
         writeTranscripts(view, headless::recordPath("transcript.txt"), headless::recordPath("transcript.html"));
-        if (gbackend::saveShownImage(headless::recordPath("window.png"))) headless::report("window window.png");
+        if (headless::saveWindowPicture(headless::recordPath("window.png"))) headless::report("window window.png");
     }
     headless::report("recorded");
 }

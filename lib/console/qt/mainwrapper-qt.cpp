@@ -9,10 +9,10 @@
 #include "Glue-qt.h"
 #include "HeadlessRun-qt.h"
 
+#include "apphooks.h"
 #include "console.h"
 #include "consolebackend.h"
 #include "crashreport.h"
-#include "gwindow.h"
 #include "startup.h"
 #include "threadstart.h"
 
@@ -110,7 +110,7 @@ void Glue::studentMain() {
     programBodyEnded();
     // The last drawing reaches the screen before any message.
     try {
-        repaint();
+        apphooks::repaintWindow();
     } catch (...) {}
     if (programCrashed()) return;
     if (escaped) {

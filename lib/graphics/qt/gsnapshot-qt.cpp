@@ -1,7 +1,7 @@
 // Saving the window's picture, and waiting for screen updates, from any thread.
 #include "gbackend.h"
 
-#include "consolebackend.h"
+#include "apphooks.h"
 
 #include <QApplication>
 #include <QThread>

@@ -1,8 +1,8 @@
 // The interval timer and delayed quitting on the UI thread's event loop.
-#include "consolebackend.h"
+#include "apphooks.h"
 #include "gbackend.h"
-#include "gclock.h"
 #include "gplatformstate.h"
+#include "runclock.h"
 
 #include <QApplication>
 #include <QThread>
@@ -46,7 +46,7 @@ void armTimer(int generation, double deadline) {
             QObject::connect(intervalTimer, &QTimer::timeout, [] { gplatform::intervalTimerTicked(timerGeneration); });
         }
         timerGeneration = generation;
-        intervalTimer->start(delayMilliseconds(deadline - gplatform::clockNow()));
+        intervalTimer->start(delayMilliseconds(deadline - headless::clockNow()));
     });
 }
 

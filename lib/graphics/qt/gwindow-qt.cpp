@@ -3,10 +3,10 @@
 #include "gwindow-qt.h"
 
 #include "gbackend.h"
-#include "gclock.h"
 #include "gevents.h"
 #include "gplatformstate.h"
-#include "gscriptedrun.h"
+#include "runclock.h"
+#include "scriptedrun.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -238,7 +238,7 @@ void updateScreen() {
         onScreen = false;
     }
     if (graphicsWidget != nullptr) graphicsWidget->update();
-    gplatform::screenShown();
+    headless::screenShown();
 }
 
 }  // namespace
@@ -290,7 +290,7 @@ void requestUpdate() {
         }
     }
     // On the virtual clock each update shows exactly what was drawn before it.
-    if (gplatform::clockIsVirtual()) awaitScreenUpdate();
+    if (headless::clockIsVirtual()) awaitScreenUpdate();
 }
 
 void setTitle(const std::string& title) {

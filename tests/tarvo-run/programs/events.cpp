@@ -7,7 +7,7 @@
 #include <iomanip>
 #include <iostream>
 
-namespace gplatform {
+namespace headless {
 double clockNow();
 }
 
@@ -18,7 +18,7 @@ int Main() {
     while (true) {
         GEvent e;
         waitForEvent(e);
-        std::cout << std::fixed << std::setprecision(0) << gplatform::clockNow() << " " << e.toString() << std::endl;
+        std::cout << std::fixed << std::setprecision(0) << headless::clockNow() << " " << e.toString() << std::endl;
         if (e.getEventClass() == MOUSE_EVENT && GMouseEvent(e).getEventType() == MOUSE_CLICKED) {
             GMouseEvent click(e);
             gw.fillRect(click.getX() - 5, click.getY() - 5, 10, 10);

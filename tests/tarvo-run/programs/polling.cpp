@@ -4,7 +4,7 @@
 #include <iomanip>
 #include <iostream>
 
-namespace gplatform {
+namespace headless {
 double clockNow();
 }
 
@@ -15,7 +15,7 @@ int Main() {
         GEvent e;
         if (getNextEvent(e) && e.getEventClass() == TIMER_EVENT) {
             ticks++;
-            std::cout << std::fixed << std::setprecision(0) << gplatform::clockNow() << " tick" << std::endl;
+            std::cout << std::fixed << std::setprecision(0) << headless::clockNow() << " tick" << std::endl;
         }
     }
     return 0;

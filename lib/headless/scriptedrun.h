@@ -1,17 +1,17 @@
-#ifndef TARVO_GRAPHICS_GSCRIPTEDRUN_H
-#define TARVO_GRAPHICS_GSCRIPTEDRUN_H
+#ifndef TARVO_HEADLESS_SCRIPTEDRUN_H
+#define TARVO_HEADLESS_SCRIPTEDRUN_H
 
 #include <string>
 
 /// The window side of a run under tarvo-run: scripted events, timers and
 /// pauses on the virtual clock, snapshots and recorded frames. Every
 /// function does nothing (and answers false) in an ordinary run.
-namespace gplatform {
+namespace headless {
 
 /// The program waits for or polls events (program thread): starts the
 /// script on the first call and delivers the steps that are due.
 void scriptPoll();
-/// A wait found no event (program thread, eventQueueLock held): on the
+/// A wait found no event (program thread, the event queue locked): on the
 /// virtual clock, jumps to the next scripted step or timer tick and delivers
 /// it; false when nothing can come that way.
 bool scriptAdvance();
@@ -32,6 +32,6 @@ void screenShown();
 /// The next file name under frames/ in the record folder, as "frames/NNNN.png".
 std::string nextFrameName();
 
-}  // namespace gplatform
+}  // namespace headless
 
 #endif

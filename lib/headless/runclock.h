@@ -1,9 +1,9 @@
-#ifndef TARVO_GRAPHICS_GCLOCK_H
-#define TARVO_GRAPHICS_GCLOCK_H
+#ifndef TARVO_HEADLESS_RUNCLOCK_H
+#define TARVO_HEADLESS_RUNCLOCK_H
 
-/// The drawing layer's one clock: event times, pauses and timers read it, and
+/// The library's one clock: event times, pauses and timers read it, and
 /// every timed wait goes through it.
-namespace gplatform {
+namespace headless {
 
 /// Milliseconds since the library started: a steady clock, or the virtual
 /// clock of a scripted run.
@@ -17,6 +17,6 @@ bool clockIsVirtual();
 /// Moves the virtual clock forward to milliseconds; never moves it back.
 void advanceClockTo(double milliseconds);
 
-}  // namespace gplatform
+}  // namespace headless
 
 #endif

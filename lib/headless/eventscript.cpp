@@ -1,4 +1,4 @@
-#include "geventscript.h"
+#include "eventscript.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,14 +1,14 @@
 // The clock behind event times, timers and pause: steady, or virtual in a
 // scripted run.
-#include "gclock.h"
+#include "runclock.h"
+
+#include "headlessrun.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
-
-#include "headlessrun.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::atomic<double> virtualNow{0};
 
 }  // namespace
 
-namespace gplatform {
+namespace headless {
 
 double clockNow() {
     if (clockIsVirtual()) return virtualNow.load();
@@ -45,11 +45,11 @@ void sleepUntil(double deadline) {
     std::this_thread::sleep_until(startTime() + std::chrono::duration_cast<Clock::duration>(offset));
 }
 
-bool clockIsVirtual() { return headless::settings().virtualClock; }
+bool clockIsVirtual() { return settings().virtualClock; }
 
 void advanceClockTo(double milliseconds) {
     double now = virtualNow.load();
     while (milliseconds > now && !virtualNow.compare_exchange_weak(now, milliseconds)) {}
 }
 
-}  // namespace gplatform
+}  // namespace headless

@@ -1,15 +1,12 @@
 // Scripted window events and the virtual clock's timer for runs under tarvo-run.
-#include "gscriptedrun.h"
+#include "scriptedrun.h"
 
-#include "gbackend.h"
-#include "gclock.h"
-#include "geventscript.h"
-#include "gplatformstate.h"
-#include "gwindowpriv.h"
+#include "eventscript.h"
 #include "headlessrun.h"
+#include "runclock.h"
+#include "windowhooks.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -40,7 +37,6 @@ struct VirtualTimer {
 std::recursive_mutex scriptLock;  // guards the script and the virtual timer
 Script script;
 VirtualTimer timer;
-bool buttonDown = false;
 std::atomic<int> delivered{0};
 std::atomic<int> emptyPolls{0};
 double reportedClock = 0;  // guarded by scriptLock
@@ -51,7 +47,7 @@ std::atomic<int> framesShown{0};
 
 bool active() { return headless::settings().active; }
 
-bool virtualClock() { return active() && gplatform::clockIsVirtual(); }
+bool virtualClock() { return active() && headless::clockIsVirtual(); }
 
 void loadScript() {
     const std::string& path = headless::settings().eventsFile;
@@ -65,51 +61,21 @@ void loadScript() {
     }
 }
 
-void deliverMouse(gplatform::MouseAction action, const Step& step) {
-    const bool held = action != gplatform::MouseAction::Moved;
-    gplatform::handleMouse({action, step.x, step.y, held ? LEFT_BUTTON : NO_BUTTON, 0});
-}
-
-// A scripted key goes through the window's own key path: times, auto-repeat
-// rules and the keys-down set as for a real key.
-void deliverKey(const Step& step) {
-    constexpr unsigned long long kScriptedKey = ~0ULL;
-    gplatform::handleKey({true, false, step.key, step.typed ? step.key : 0, 0, kScriptedKey});
-    gplatform::handleKey({false, false, step.key, 0, 0, kScriptedKey});
-}
-
 // Delivers one step that is not a wait.
 void deliver(const Step& step) {
-    using gplatform::MouseAction;
+    const headless::WindowHooks& window = headless::windowHooks();
     // Before the window exists there is nothing to click or to picture.
-    if (!gplatform::initialized()) return;
+    if (window.windowExists == nullptr || !window.windowExists()) return;
     if (step.kind == StepKind::Snapshot) {
-        const std::string file = gplatform::nextFrameName();
+        const std::string file = headless::nextFrameName();
         const std::string path = headless::recordPath(file);
         if (path.empty()) return;
-        gbackend::saveShownImageSoon(path);
+        window.savePictureSoon(path);
         headless::report("snapshot " + step.name + " " + file);
         return;
     }
-    switch (step.kind) {
-    case StepKind::Click:
-        deliverMouse(MouseAction::Pressed, step);
-        deliverMouse(MouseAction::Released, step);
-        buttonDown = false;
-        break;
-    case StepKind::Press:
-        deliverMouse(MouseAction::Pressed, step);
-        buttonDown = true;
-        break;
-    case StepKind::Release:
-        deliverMouse(MouseAction::Released, step);
-        buttonDown = false;
-        break;
-    case StepKind::Move: deliverMouse(buttonDown ? MouseAction::Dragged : MouseAction::Moved, step); break;
-    case StepKind::Key: deliverKey(step); break;
-    case StepKind::Wait:
-    case StepKind::Snapshot: return;
-    }
+    if (step.kind == StepKind::Wait) return;
+    window.deliverInput(step);
     headless::report("events " + std::to_string(++delivered));
 }
 
@@ -125,7 +91,7 @@ void settleWaits() {
 void playInRealTime(std::vector<Step> steps) {
     for (const Step& step : steps) {
         if (step.kind == StepKind::Wait) {
-            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(step.milliseconds));
+            headless::sleepUntil(headless::clockNow() + step.milliseconds);
         } else {
             deliver(step);
         }
@@ -143,14 +109,14 @@ void advanceTo(double target) {
         const bool tickDue = timer.active && timer.due <= target;
         if (!stepDue && !tickDue) break;
         if (stepDue && (!tickDue || script.due <= timer.due)) {
-            gplatform::advanceClockTo(script.due);
+            headless::advanceClockTo(script.due);
             const Step step = script.steps[script.next++];
             lock.unlock();
             deliver(step);
             lock.lock();
             settleWaits();
         } else {
-            gplatform::advanceClockTo(timer.due);
+            headless::advanceClockTo(timer.due);
             const int generation = timer.generation;
             if (timer.interval > 0) {
                 timer.due += timer.interval;
@@ -158,12 +124,13 @@ void advanceTo(double target) {
                 timer.active = false;
             }
             lock.unlock();
-            gplatform::intervalTimerTicked(generation);
+            const headless::WindowHooks& window = headless::windowHooks();
+            if (window.timerTicked != nullptr) window.timerTicked(generation);
             lock.lock();
         }
     }
-    gplatform::advanceClockTo(target);
-    const double now = gplatform::clockNow();
+    headless::advanceClockTo(target);
+    const double now = headless::clockNow();
     const bool moved = now != reportedClock;
     reportedClock = now;
     lock.unlock();
@@ -172,7 +139,7 @@ void advanceTo(double target) {
 
 }  // namespace
 
-namespace gplatform {
+namespace headless {
 
 void scriptPoll() {
     if (!active()) return;
@@ -242,7 +209,7 @@ void screenShown() {
     if (!active() || !headless::settings().frames) return;
     const std::string path = headless::recordPath(nextFrameName());
     if (path.empty()) return;
-    gbackend::saveShownImage(path);
+    saveWindowPicture(path);
     headless::report("frames " + std::to_string(++framesShown));
 }
 
@@ -252,4 +219,4 @@ std::string nextFrameName() {
     return name;
 }
 
-}  // namespace gplatform
+}  // namespace headless

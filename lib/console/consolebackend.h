@@ -18,8 +18,7 @@ void CustomApplicationMain(int argc, char** argv);
 /// Applies a point size and a text-area size to the console window; does nothing without one.
 void mmSetConsoleProps(int pointSize, int pixelWidth, int pixelHeight);
 
-// CocoaConsoleResize, TerminateApp, gAppTerminating, beginTermination and waitIfTerminating: declared in
-// apphooks.h, where the graphics window sees them.
+// CocoaConsoleResize, TerminateApp and gAppTerminating: declared in apphooks.h, where the graphics window sees them.
 
 // ---- Defined by the portable console, read by the backend ----
 

@@ -193,6 +193,11 @@ for run in $(seq 1 10); do
   grep -qx "Error: the program crashed: invalid memory access at 0x0" "$work/headless.message" ||
     fail "tarvo-run flood-crash $run: message '$(cat "$work/headless.message")'"
   flood_kept "$work/rec/transcript.txt" || fail "tarvo-run flood-crash $run: the transcript lost output written before the crash"
+  # What the flood wrote after the crash is dropped, with a grey note just above the crash line.
+  grep -B1 -xF "Error: the program crashed: invalid memory access at 0x0" "$work/rec/transcript.txt" | head -1 |
+    grep -qxF "[output written after the crash not shown]" || fail "tarvo-run flood-crash $run: no note above the crash line"
+  grep -qF '<span style="color:#a0a0a4">[output written after the crash not shown]' "$work/rec/transcript.html" ||
+    fail "tarvo-run flood-crash $run: the note is not grey"
 done
 run_terminal flood-crash
 [ "$status" = 139 ] || fail "terminal flood-crash: status $status, expected 139"

@@ -16,8 +16,6 @@ std::atomic<bool> gAppTerminating{false};
 
 namespace {
 
-thread_local bool endingHere = false;
-
 bool onUiThread() { return QThread::currentThread() == gConsoleView->thread(); }
 
 void runOnUiThread(const std::function<void()>& request) {
@@ -30,16 +28,6 @@ void runOnUiThread(const std::function<void()>& request) {
 }
 
 }  // namespace
-
-void beginTermination() {
-    endingHere = true;
-    gAppTerminating = true;
-}
-
-void waitIfTerminating() {
-    if (!gAppTerminating || endingHere) return;
-    while (true) pause();
-}
 
 void mmSetConsoleProps(int points, int width, int height) {
     runOnUiThread([=] { gConsoleView->setConsoleProps(points, width, height); });

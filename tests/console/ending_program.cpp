@@ -120,6 +120,13 @@ int Main() {
         }).detach();
         crashOnce(drawn, 50);
     }
+    if (row == "late-crash") {
+        // A thread left running crashes once the body is over.
+        static std::atomic<long> bodyOver{0};
+        std::thread([] { crashOnce(bodyOver, 1); }).detach();
+        bodyOver = 1;
+        return 0;
+    }
     if (row == "save-full") {
         GWindow gw(200, 100);
         gw.fillRect(10, 10, 20, 20);

@@ -147,6 +147,19 @@ wait_for_exit 20
 [ "$status" = 0 ] || fail "quit-running: Quit gave $status, expected 0"
 check_out quit-running window ten
 
+# A thread left running crashes after the body returned 0: the crash's 139 holds, whichever the window saw first.
+export ROW=late-crash
+launch_window "^Console Window$" "$program" || fail "late-crash: no console window"
+for _ in $(seq 1 60); do
+  window_text >"$work/shown"
+  grep -qx "Error: the program crashed: invalid memory access at 0x0" "$work/shown" && break
+  sleep 0.25
+done
+grep -qx "Error: the program crashed: invalid memory access at 0x0" "$work/shown" || fail "late-crash: no crash line"
+xdotool key Return
+wait_for_exit 20
+[ "$status" = 139 ] || fail "late-crash: RETURN gave $status, expected 139"
+
 # flood_kept TEXT: the lines "line 0" up to the count in the crash log stand in TEXT in order.
 flood_kept() {
   local count

@@ -46,7 +46,7 @@ void showFailure(ConsoleTextView* view, const QString& line, int status, bool cr
     }
     view->appendString(onItsOwnLine(view, line), view->errorStyle());
     view->appendString(QStringLiteral("\n\n[Program finished -- Hit RETURN to exit] "), view->outputStyle());
-    Glue::programFinished(status);
+    Glue::programFinished(status, crash);
     headlessProgramFinished();
 }
 

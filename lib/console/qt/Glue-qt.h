@@ -8,8 +8,9 @@ namespace Glue {
 void applicationDidFinishLaunching();
 /// The program thread's whole life: the body, the closing prompt, the finished mark.
 void studentMain();
-/// On the UI thread: the run is finished; RETURN then ends the process with status.
-void programFinished(int status);
+/// On the UI thread: the run is finished; RETURN then ends the process with status. A crash's status
+/// (crash true) replaces any other, even once the run is finished.
+void programFinished(int status, bool crash = false);
 /// Records a headless run, begins termination and closes the UI side of the three pipes.
 void applicationWillTerminate();
 /// Opens the About panel with the library's build date.

@@ -41,6 +41,7 @@ namespace {
 int terminalStderr = -1;
 // The status RETURN ends a finished run with.
 std::atomic<int> finishedStatus{0};
+int crashStatus = 0;  // UI thread only
 
 // Qt's own diagnostics go to the terminal, not into the console window.
 void writeQtMessageToTerminal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -124,10 +125,16 @@ void Glue::studentMain() {
     headlessProgramFinished();
 }
 
-void Glue::programFinished(int status) {
-    if (gConsoleView == nullptr || gConsoleView->isFinished()) return;
-    finishedStatus = status;
-    gConsoleView->studentProgramCompleted();
+void Glue::programFinished(int status, bool crash) {
+    if (gConsoleView == nullptr) return;
+    // A thread the program left running may crash after the body is over: the crash's status holds.
+    if (crash) {
+        crashStatus = status;
+    } else if (crashStatus != 0) {
+        return;
+    }
+    finishedStatus = crashStatus != 0 ? crashStatus : status;
+    if (!gConsoleView->isFinished()) gConsoleView->studentProgramCompleted();
 }
 
 void Glue::applicationWillTerminate() {

@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   sound-theme-freedesktop
   doxygen
+  python3
 )
 
 missing=()

@@ -12,7 +12,7 @@ struct ProgramResult {
     std::string err;
     int status = -1;  // exit status, or -1 when it did not exit normally
     bool timedOut = false;
-    long peakKiB = 0;  // the child's peak resident memory
+    long peakKiB = 0;  // the child's peak resident memory, counting what it shared with this process before exec
 };
 
 /// Runs program in dir with the given environment changes (a value of

@@ -4,11 +4,13 @@
 #include "qt/ConsoleDecoding-qt.h"
 #include "qt/ConsoleStdio-qt.h"
 
+#include "blockedread.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -37,6 +39,16 @@ protected:
     int errors[2] = {-1, -1};
 };
 
+// Types text once the reading thread sleeps in read on standard input.
+std::thread typeWhenBlocked(pid_t reader, int inputEnd, const std::string& text,
+                            const std::function<void()>& whileBlocked = {}) {
+    return std::thread([=] {
+        if (!waitUntilBlockedInRead(reader, STDIN_FILENO)) ADD_FAILURE() << "the read never waited for input";
+        if (whileBlocked) whileBlocked();
+        EXPECT_EQ(write(inputEnd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    });
+}
+
 TEST_F(StdioInterceptTest, RefillKeepsInputTypedBeforeTheRead) {
     std::string typed(3000, 'e');
     typed += '\n';
@@ -51,25 +63,26 @@ TEST_F(StdioInterceptTest, RefillKeepsInputTypedBeforeTheRead) {
     EXPECT_EQ(got, typed);
 }
 
-TEST_F(StdioInterceptTest, RefillFlushesStandardOutputFirst) {
+TEST_F(StdioInterceptTest, RefillFlushesStandardOutputBeforeTheReadWaits) {
     int savedStdout = dup(STDOUT_FILENO);
     int output[2];
     ASSERT_EQ(pipe(output), 0);
+    fcntl(output[0], F_SETFL, O_NONBLOCK);
     std::fflush(stdout);
     dup2(output[1], STDOUT_FILENO);
     std::fputs("Prompt? ", stdout);
-    ASSERT_EQ(write(input[1], "x\n", 2), 2);
-    std::thread typist([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_EQ(write(input[1], "y\n", 2), 2);
+    std::string shownWhileWaiting;
+    std::thread typist = typeWhenBlocked(currentThreadId(), input[1], "y\n", [&] {
+        char shown[16];
+        const ssize_t n = read(output[0], shown, sizeof shown);
+        if (n > 0) shownWhileWaiting.assign(shown, static_cast<size_t>(n));
     });
     char buffer[8];
-    patched_read(nullptr, buffer, sizeof buffer);
+    const ssize_t n = patched_read(nullptr, buffer, sizeof buffer);
     typist.join();
     dup2(savedStdout, STDOUT_FILENO);
-    char shown[16] = {};
-    EXPECT_EQ(read(output[0], shown, sizeof shown), 8);
-    EXPECT_STREQ(shown, "Prompt? ");
+    EXPECT_EQ(shownWhileWaiting, "Prompt? ");
+    EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0), "y\n");
     for (int fd : {savedStdout, output[0], output[1]}) close(fd);
 }
 

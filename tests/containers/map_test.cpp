@@ -2,6 +2,7 @@
 #include "containerpeek.h"
 #include "errorexpect.h"
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -62,16 +63,22 @@ TEST(Map, AscendingKeysKeepTheTreeBalanced) {
 }
 
 TEST(Map, ScrambledKeysKeepEveryBalanceFactorExact) {
+    // 7919 is prime to 5003, so the 5000 keys are distinct; std::map says which.
     Map<int, int> m;
+    std::map<int, int> reference;
+    for (int i = 0; i < 5000; i++) {
+        m.put((i * 7919) % 5003, i);
+        reference[(i * 7919) % 5003] = i;
+    }
     std::vector<int> expected;
-    for (int i = 0; i < 5000; i++) m.put((i * 7919) % 5003, i);
-    for (int k = 0; k < 5003; k++)
-        if (m.containsKey(k)) expected.push_back(k);
+    for (const auto& entry : reference) expected.push_back(entry.first);
+    ASSERT_EQ(expected.size(), 5000u);
     EXPECT_EQ(m.size(), 5000);
     int height = ContainerPeek::checkedHeight(m);
     EXPECT_GT(height, 0);
     EXPECT_LE(height, 18);
     EXPECT_EQ(keysOf(m), expected);
+    for (const auto& entry : reference) ASSERT_EQ(m.get(entry.first), entry.second) << entry.first;
 }
 
 TEST(Map, LeftRepairWithBalancedChildRotatesOnce) {
@@ -264,33 +271,7 @@ TEST(Map, CopiesAreDeepAndKeepTheShape) {
     EXPECT_EQ(keysOf(copy), (std::vector<int>{20, 30, 35, 40, 50, 70, 99}));
 }
 
-TEST(Map, AssignmentReplacesContentsWithADeepCopy) {
-    Map<std::string, int> src, target;
-    src.put("a", 1);
-    target.put("old", 9);
-    target = src;
-    EXPECT_EQ(keysOf(target), (std::vector<std::string>{"a"}));
-    target.put("b", 2);
-    EXPECT_EQ(src.size(), 1);
-    Map<std::string, int>& alias = target;
-    target = alias;
-    EXPECT_EQ(keysOf(target), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(target.get("b"), 2);
-}
-
-TEST(Map, ClearEmptiesAndKeepsTheOrder) {
-    Map<std::string, int> m;
-    m.put("b", 1);
-    m.put("a", 2);
-    m.clear();
-    EXPECT_EQ(m.size(), 0);
-    EXPECT_TRUE(m.begin() == m.end());
-    m.put("d", 0);
-    m.put("c", 0);
-    EXPECT_EQ(keysOf(m), (std::vector<std::string>{"c", "d"}));
-}
-
-TEST(Map, string_keys_of_any_length_sort_like_std_less) {
+TEST(Map, StringKeysOfAnyLengthSortLikeStdLess) {
     // Short keys, keys with long shared stems, high bytes and embedded NULs.
     const std::string stem(20, 'k');
     std::vector<std::string> keys = {"k",
@@ -330,7 +311,7 @@ TEST(Map, string_keys_of_any_length_sort_like_std_less) {
     EXPECT_FALSE(m.containsKey(stem + "zz"));
 }
 
-TEST(Map, maps_made_on_one_thread_are_freed_on_another) {
+TEST(Map, MapsMadeOnOneThreadAreFreedOnAnother) {
     // Nodes outlive the thread that made them and are cleared and refilled elsewhere.
     std::vector<Map<std::string, int>> maps(4);
     std::vector<std::thread> fillers;

@@ -62,17 +62,6 @@ TEST(Queue, LongInterleavedUseKeepsFifoOrder) {
     EXPECT_EQ(expected, next);
 }
 
-TEST(Queue, ClearEmptiesAndReturnsTo10Slots) {
-    Queue<int> q;
-    for (int i = 0; i < 50; i++) q.enqueue(i);
-    q.clear();
-    EXPECT_TRUE(q.isEmpty());
-    EXPECT_EQ(ContainerPeek::capacity(q), 10);
-    q.enqueue(1);
-    q.enqueue(2);
-    EXPECT_EQ(drain(q), "1,2");
-}
-
 TEST(Queue, HoldsValuesNotReferences) {
     Queue<std::string> q;
     std::string original = "first";

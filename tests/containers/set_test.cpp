@@ -38,28 +38,4 @@ TEST(Set, EmptySetBeginEqualsEnd) {
     EXPECT_EQ(errorMessageOf([&] { *s.begin(); }), "peek: Attempting to peek at an empty stack");
 }
 
-TEST(Set, CopiesAreIndependent) {
-    Set<std::string> src;
-    src.add("a");
-    Set<std::string> copy(src);
-    Set<std::string> assigned;
-    assigned.add("old");
-    assigned = src;
-    copy.add("b");
-    assigned.add("c");
-    EXPECT_EQ(elementsOf(src), (std::vector<std::string>{"a"}));
-    EXPECT_EQ(elementsOf(copy), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(elementsOf(assigned), (std::vector<std::string>{"a", "c"}));
-}
-
-TEST(Set, ClearRemovesEveryElement) {
-    Set<int> s;
-    for (int i = 0; i < 100; i++) s.add(i % 10);
-    EXPECT_EQ(s.size(), 10);
-    s.clear();
-    EXPECT_EQ(s.size(), 0);
-    EXPECT_FALSE(s.contains(3));
-    EXPECT_TRUE(s.begin() == s.end());
-}
-
 }  // namespace

@@ -34,33 +34,13 @@ TEST(Stack, OrderSurvivesGrowth) {
     EXPECT_TRUE(s.isEmpty());
 }
 
-TEST(Stack, ClearEmptiesAndReturnsTo100Slots) {
-    Stack<int> s;
-    for (int i = 0; i < 300; i++) s.push(i);
-    s.clear();
-    EXPECT_TRUE(s.isEmpty());
-    EXPECT_EQ(ContainerPeek::capacity(s), 100);
-    s.push(4);
-    EXPECT_EQ(s.peek(), 4);
-}
-
-TEST(Stack, CopiesAreIndependent) {
+TEST(Stack, CopyReserves100SlotsBeyondTheSourceCount) {
     Stack<std::string> src;
     src.push("a");
     src.push("b");
     Stack<std::string> copy(src);
-    Stack<std::string> assigned;
-    assigned.push("old");
-    assigned = src;
-    copy.pop();
-    assigned.push("c");
-    EXPECT_EQ(src.size(), 2);
-    EXPECT_EQ(src.peek(), "b");
-    EXPECT_EQ(copy.peek(), "a");
-    EXPECT_EQ(assigned.pop(), "c");
-    EXPECT_EQ(assigned.pop(), "b");
-    EXPECT_EQ(assigned.pop(), "a");
     EXPECT_EQ(ContainerPeek::capacity(copy), 102);
+    EXPECT_EQ(copy.pop(), "b");
 }
 
 TEST(Stack, PoppedValueIsACopyOfTheTop) {

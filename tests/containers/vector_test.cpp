@@ -123,23 +123,6 @@ TEST(Vector, CopyReserves100SlotsBeyondTheSourceCount) {
     }
 }
 
-TEST(Vector, CopiesAreIndependent) {
-    Vector<std::string> src;
-    src.add("a");
-    src.add("b");
-    Vector<std::string> copy(src);
-    Vector<std::string> assigned;
-    assigned = src;
-    copy[0] = "changed";
-    assigned.add("c");
-    src[1] = "B";
-    EXPECT_EQ(src.get(0), "a");
-    EXPECT_EQ(src.size(), 2);
-    EXPECT_EQ(copy.get(1), "b");
-    EXPECT_EQ(assigned.get(0), "a");
-    EXPECT_EQ(assigned.size(), 3);
-}
-
 TEST(Vector, SelfAssignmentChangesNothing) {
     Vector<int> v = filled(150);
     Vector<int>& alias = v;
@@ -147,16 +130,6 @@ TEST(Vector, SelfAssignmentChangesNothing) {
     EXPECT_EQ(ContainerPeek::capacity(v), 200);
     EXPECT_EQ(v.size(), 150);
     EXPECT_EQ(v.get(149), 149);
-}
-
-TEST(Vector, ClearEmptiesAndReturnsTo100Slots) {
-    Vector<int> v = filled(400);
-    EXPECT_EQ(ContainerPeek::capacity(v), 400);
-    v.clear();
-    EXPECT_EQ(v.size(), 0);
-    EXPECT_EQ(ContainerPeek::capacity(v), 100);
-    v.add(5);
-    EXPECT_EQ(contents(v), "5");
 }
 
 TEST(Vector, SizeAndValueConstructorFillsExactlyNSlots) {

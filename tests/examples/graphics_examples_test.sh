@@ -39,7 +39,11 @@ drawing)
   wait_for_pixel 250 100 0000FF "the second dot, blue"
   [ "$(pixel "$work/shot.png" 175 100)" = 0000FF ] || fail "no blue line between the dots"
   [ "$(pixel "$work/shot.png" 175 150)" = FFFFFF ] || fail "background below the line"
-  for point in "300 250" "120 220" "200 40"; do click $point; sleep 0.2; done
+  click 300 250
+  wait_for_pixel 300 250 00FF00 "the third dot, green"
+  click 120 220
+  wait_for_pixel 120 220 FFC800 "the fourth dot, orange"
+  click 200 40
   wait_for_pixel 200 40 FF00FF "the fifth dot, magenta"
   keep
   click 10 10
@@ -50,16 +54,21 @@ bouncing)
   launch_window "^Bouncing Ball$" "$program" || { fail "no window titled Bouncing Ball"; exit "$failures"; }
   wait_for_pixel 200 295 336699 "the floor" || exit "$failures"
   shoot "$work/a.png"
-  sleep 0.5
-  shoot "$work/b.png"
+  # Shots until one differs from the first: the ball moves.
+  moved=0
+  for _ in $(seq 1 120); do
+    shoot "$work/b.png"
+    moved=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
+    [ "${moved%% *}" != 0 ] && break
+    sleep 0.25
+  done
+  [ "${moved%% *}" != 0 ] || fail "the ball did not move in 30 seconds"
   keep
-  # A ball of 40 pixels covers about 1257; it moves between the shots.
+  # A ball of 40 pixels covers about 1257.
   for shot in a b; do
     red=$(count_color "$work/$shot.png" FF0000)
     [ "$red" -ge 1100 ] && [ "$red" -le 1400 ] || fail "shot $shot holds $red red pixels, not one ball"
   done
-  moved=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
-  [ "${moved%% *}" != 0 ] || fail "the ball did not move in half a second"
   ;;
 *)
   echo "no such example case: $name" >&2

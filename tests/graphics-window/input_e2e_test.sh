@@ -11,11 +11,16 @@ source "$here/../common/windowsession.sh"
 export INPUT_LOG="$work/input.log"
 
 expect_line() {  # expect_line PATTERN WHAT: waits for a log line matching the extended regex
-  for _ in $(seq 1 50); do
-    grep -Eq -- "$1" "$INPUT_LOG" 2>/dev/null && return 0
+  expect_lines 1 "$1" "$2"
+}
+expect_lines() {  # expect_lines N PATTERN WHAT: waits for N log lines matching the extended regex
+  local count=0
+  for _ in $(seq 1 300); do
+    count=$(grep -Ec -- "$2" "$INPUT_LOG" 2>/dev/null || true)
+    [ "${count:-0}" -ge "$1" ] && return 0
     sleep 0.1
   done
-  fail "$2: no line matching $1"
+  fail "$3: $count lines matching $2, expected $1"
 }
 
 start_xvfb
@@ -23,7 +28,6 @@ launch_window "^Input Log$" "$program" || true
 [ -n "$window" ] || { fail "no window titled Input Log"; exit "$failures"; }
 expect_line '^ready$' "start"
 xdotool windowfocus --sync "$window"
-sleep 0.3
 
 xdotool key Left Up
 expect_line "^GKeyEvent:KEY_PRESSED\('\\\\0'\) modifiers 0 key 264" "left arrow pressed"
@@ -35,9 +39,9 @@ xdotool key shift+b
 expect_line "^GKeyEvent:KEY_PRESSED\('B'\) modifiers 1 key 66" "Shift+b pressed"
 expect_line "^GKeyEvent:KEY_TYPED\('B'\) modifiers 1 key 66" "Shift+b typed"
 
-# Held for a second: the server's auto-repeat gives several presses, one release.
+# Held down: the server's auto-repeat gives several presses, then one release.
 xdotool keydown Right
-sleep 1.2
+expect_lines 3 "^GKeyEvent:KEY_PRESSED\('\\\\0'\) modifiers 0 key 265" "held key repeats"
 xdotool keyup Right
 expect_line "^GKeyEvent:KEY_RELEASED\('\\\\0'\) modifiers 0 key 265" "right arrow released"
 presses=$(grep -Ec "^GKeyEvent:KEY_PRESSED\('\\\\0'\) modifiers 0 key 265" "$INPUT_LOG" || true)
@@ -47,15 +51,14 @@ releases=$(grep -Ec "^GKeyEvent:KEY_RELEASED\('\\\\0'\) modifiers 0 key 265" "$I
 
 # The content area starts at screen (0, 60). A drag from inside to far outside:
 # the release still arrives, at its place outside the window.
+# Each step waits for its event, so no two moves reach the program together.
 xdotool mousemove 50 100 mousedown 1
-sleep 0.1
-xdotool mousemove 150 150
-sleep 0.1
-xdotool mousemove 400 500
-sleep 0.1
-xdotool mouseup 1
 expect_line '^GMouseEvent:MOUSE_PRESSED\(50, 40\) modifiers 0 button 1$' "left press"
+xdotool mousemove 150 150
 expect_line '^GMouseEvent:MOUSE_DRAGGED\(150, 90\) modifiers 0 button 1$' "drag inside"
+xdotool mousemove 400 500
+expect_line '^GMouseEvent:MOUSE_DRAGGED\(400, 440\) modifiers 0 button 1$' "drag outside the window"
+xdotool mouseup 1
 expect_line '^GMouseEvent:MOUSE_RELEASED\(400, 440\) modifiers 0 button 1$' "release outside the window"
 grep -q "MOUSE_CLICKED(400, 440)" "$INPUT_LOG" && fail "a drag counted as a click"
 
@@ -66,7 +69,7 @@ expect_line '^GMouseEvent:MOUSE_CLICKED\(100, 60\) modifiers 0 button 3$' "right
 "$wm_delete" "$window"
 expect_line '^GWindowEvent:WINDOW_CLOSED' "window closed event"
 status=""
-for _ in $(seq 1 50); do
+for _ in $(seq 1 300); do
   alive "$app_pid" || break
   sleep 0.1
 done

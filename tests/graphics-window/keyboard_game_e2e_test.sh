@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # The keyboard game under a private X server: a held arrow key moves the
 # player while the timer runs, Escape ends the game; in a second run the
-# window manager's close ends it.
+# window manager's close ends it. Every wait polls for what it waits for.
 set -euo pipefail
 program=$(realpath "$1")
 wm_delete=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
 source "$here/../common/windowsession.sh"
 
-blue_columns() {  # blue_columns Y: the x of every blue pixel of screen row Y
-  import -window root "$work/shot.png" 2>/dev/null
-  convert "$work/shot.png" -crop "400x1+0+$1" +repage txt:- | grep -i "#0000FF" | sed 's/^\([0-9]*\),.*/\1/' || true
+first_blue_column() {  # first_blue_column Y: the x of the first blue pixel of row Y of $work/shot.png
+  convert "$work/shot.png" -crop "400x1+0+$1" +repage txt:- | grep -i "#0000FF" | sed 's/^\([0-9]*\),.*/\1/' | head -1 || true
 }
 
 ends_within() {  # ends_within SECONDS WHAT: the program ends, with status 0
@@ -33,28 +32,26 @@ launch_window "^Coin Catcher$" "$program" || true
 [ -n "$window" ] || { fail "no window titled Coin Catcher"; exit "$failures"; }
 xdotool windowfocus --sync "$window"
 # The player starts at x 190..209, y 140..159 of the content, which starts at screen (0, 60).
-start=""
-for _ in $(seq 1 50); do
-  start=$(blue_columns 210 | head -1)
-  [ "$start" = 190 ] && break
-  sleep 0.1
-done
-[ "$start" = 190 ] || fail "player not at its start: first blue column '$start'"
+wait_for_shot root 190 first_blue_column 210 || fail "player not at its start: first blue column '$shot_value'"
+# Held down, the key moves the player on every tick until it is let go.
 xdotool keydown Right
-sleep 1
+moved=""
+for _ in $(seq 1 120); do
+  import -window root "$work/shot.png" 2>/dev/null && moved=$(first_blue_column 210)
+  [ -n "$moved" ] && [ "$moved" -ge 230 ] && break
+  sleep 0.25
+done
 xdotool keyup Right
-sleep 0.2
-moved=$(blue_columns 210 | head -1)
 [ -n "$moved" ] && [ "$moved" -ge 230 ] || fail "player did not move right: first blue column '$moved'"
 cp "$work/shot.png" "$work/moved.png"
 xdotool key Escape
-ends_within 5 "Escape"
+ends_within 30 "Escape"
 
 launch_window "^Coin Catcher$" "$program" || true
 [ -n "$window" ] || { fail "no window in the second run"; exit "$failures"; }
-sleep 0.5
+wait_for_shot root 190 first_blue_column 210 || fail "second run: player not drawn: first blue column '$shot_value'"
 "$wm_delete" "$window"
-ends_within 5 "closing the window"
+ends_within 30 "closing the window"
 
 [ -n "${TARVO_KEEP_SHOTS:-}" ] && cp "$work/moved.png" "$TARVO_KEEP_SHOTS/"
 [ "$failures" = 0 ] && echo "keyboard game: all checks passed"

@@ -85,6 +85,8 @@ void serveFor(int milliseconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // Once more after the time is up: a timer due by then has fired, however late this thread ran.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 int bufferPixel(int x, int y) { return gbackend::pixelAt(false, x, y); }

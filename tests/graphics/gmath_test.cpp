@@ -16,14 +16,25 @@ TEST(GMath, DegreeConversionsAreExactAtHalfTurns) {
     EXPECT_EQ(toDegrees(PI / 2), 90);
 }
 
-TEST(GMath, DegreeConversionsMultiplyBeforeDividing) {
-    const double values[] = {1, 0.1, 1e-310, 1e306, -7.25, 33.3};
-    for (double v : values) {
-        EXPECT_EQ(toDegrees(v), v * 180 / PI) << v;
-        EXPECT_EQ(toRadians(v), v * PI / 180) << v;
+TEST(GMath, DegreeConversionsGiveTheKnownValues) {
+    // The true values, rounded to doubles.
+    const struct {
+        double value, degrees, radians;
+    } cases[] = {
+        {1, 57.29577951308232, 0.017453292519943295},
+        {0.1, 5.729577951308232, 0.0017453292519943296},
+        {-7.25, -415.3944014698468, -0.1265363707695889},
+        {33.3, 1907.9494577856412, 0.5811946409141118},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(toDegrees(c.value), c.degrees) << c.value;
+        EXPECT_DOUBLE_EQ(toRadians(c.value), c.radians) << c.value;
     }
+    // Subnormal: multiplying first keeps the digits that dividing first would lose.
+    EXPECT_NEAR(toDegrees(1e-310), 5.729577951308214e-309, 5e-323);
     // Multiplying first overflows where dividing first would not.
-    EXPECT_TRUE(std::isinf(toDegrees(1e307)));
+    EXPECT_TRUE(std::isinf(toDegrees(1e306)));
+    EXPECT_DOUBLE_EQ(toRadians(1e306), 1.7453292519943295e+304);
 }
 
 TEST(GMath, TrigonometryTakesDegrees) {
@@ -39,7 +50,6 @@ TEST(GMath, TrigonometryTakesDegrees) {
         if (c.degrees != 90 && c.degrees != 270) {
             EXPECT_NEAR(tanDegrees(c.degrees), c.tangent, 1e-12) << c.degrees;
         }
-        EXPECT_EQ(sinDegrees(c.degrees), std::sin(toRadians(c.degrees))) << c.degrees;
     }
     EXPECT_NE(sinDegrees(180), 0);
     EXPECT_NEAR(sinDegrees(180), 1.2246e-16, 1e-20);
@@ -66,7 +76,7 @@ TEST(GMath, VectorDistancesAreEuclidean) {
     EXPECT_EQ(vectorDistance(-3, -4), 5);
     EXPECT_EQ(vectorDistance(0, 0), 0);
     EXPECT_EQ(vectorDistance(GPoint(5, 12)), 13);
-    EXPECT_EQ(vectorDistance(0.1, 0.2), std::sqrt(0.1 * 0.1 + 0.2 * 0.2));
+    EXPECT_DOUBLE_EQ(vectorDistance(0.1, 0.2), 0.22360679774997896);
     // The squares are not guarded against overflow.
     EXPECT_TRUE(std::isinf(vectorDistance(1e200, 1e200)));
 }

@@ -1,6 +1,6 @@
-// Printing a value while freeing it: the same text as printing it and
-// freeing it apart, and when the text cannot get memory, nothing written,
-// the value freed all the same and the next value printed whole.
+// Printing a value, apart from freeing it and while freeing it: the text
+// written, and when the text cannot get memory, nothing written, the value
+// freed all the same and the next value printed whole.
 #include "error.h"
 #include "json.h"
 #include "readjson.h"
@@ -35,32 +35,45 @@ std::string printedWhileFreed(const std::string& text) {
     return out.str();
 }
 
+// A value nested depth deep, as read and as printed (keys in order, no spaces).
 std::string nested(int depth) {
     if (depth == 0) return "\"leaf\"";
     if (depth % 2 == 0) return "[1," + nested(depth - 1) + ",{}]";
     return "{\"b\":" + nested(depth - 1) + ",\"a\":[true,false]}";
 }
 
-TEST(JSONPrintAndDispose, PrintsWhatPrintingApartPrints) {
-    const std::string cases[] = {
-        "7",
-        "\"text\"",
-        "true",
-        "[]",
-        "{}",
-        "[1,\"two\",false,[3],{\"k\":4}]",
-        "{\"zeta\":1,\"alpha\":{\"y\":[],\"x\":\"s\"},\"mid\":[{\"b\":2,\"a\":1}]}",
-        "{\"k\":1,\"k\":[2,3]}",
-        "[\"" + std::string(3 << 20, 'x') + "\",\"" + std::string(40, 'y') + "\"]",
-        nested(199),
-        nested(200),
-        nested(201),
-        nested(1000),
+std::string nestedPrinted(int depth) {
+    if (depth == 0) return "\"leaf\"";
+    if (depth % 2 == 0) return "[1," + nestedPrinted(depth - 1) + ",{}]";
+    return "{\"a\":[true,false],\"b\":" + nestedPrinted(depth - 1) + "}";
+}
+
+TEST(JSONPrint, BothPrintersWriteTheValueCompactWithKeysInOrder) {
+    const std::string longText(3 << 20, 'x');
+    const struct {
+        std::string text;
+        std::string printed;
+    } cases[] = {
+        {"7", "7"},
+        {"\"text\"", "\"text\""},
+        {"true", "true"},
+        {"[]", "[]"},
+        {"{}", "{}"},
+        {"[ 1 , \"two\" , false , [ 3 ] , { \"k\" : 4 } ]", "[1,\"two\",false,[3],{\"k\":4}]"},
+        {"{\"zeta\":1,\"alpha\":{\"y\":[],\"x\":\"s\"},\"mid\":[{\"b\":2,\"a\":1}]}",
+         "{\"alpha\":{\"x\":\"s\",\"y\":[]},\"mid\":[{\"a\":1,\"b\":2}],\"zeta\":1}"},
+        {"{\"k\":1,\"k\":[2,3]}", "{\"k\":[2,3]}"},
+        {"[\"" + longText + "\",\"" + std::string(40, 'y') + "\"]",
+         "[\"" + longText + "\",\"" + std::string(40, 'y') + "\"]"},
+        {nested(199), nestedPrinted(199)},
+        {nested(200), nestedPrinted(200)},
+        {nested(201), nestedPrinted(201)},
+        {nested(1000), nestedPrinted(1000)},
     };
-    for (const std::string& text : cases) {
-        SCOPED_TRACE(text.substr(0, 60));
-        std::string expected = printedApart(text) + "\n";
-        EXPECT_TRUE(printedWhileFreed(text) == expected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        EXPECT_TRUE(printedApart(c.text) == c.printed) << "prettyPrintJSON";
+        EXPECT_TRUE(printedWhileFreed(c.text) == c.printed + "\n") << "printAndDisposeJSON";
     }
 }
 

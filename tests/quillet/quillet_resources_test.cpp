@@ -2,6 +2,7 @@
 // file that is there but cannot be read is an error naming it, a deep value
 // needs memory in proportion to what it holds, and running out of memory is
 // a message rather than an abort.
+#include "freshprocess.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>
@@ -103,29 +104,36 @@ TEST_F(QuilletResources, DanglingLinkReadsAsMissing) {
     }
 }
 
+// A child's peak resident memory counts the pages it shared with this process
+// until it started the program, so memory is measured from a fresh copy of
+// this test program, whatever the tests before it made this one hold.
 TEST_F(QuilletResources, TenMillionDeepArraysNeedLittleMemory) {
     if (kSanitized) GTEST_SKIP() << "memory figures mean nothing under AddressSanitizer";
-    const size_t depth = 10000000;
-    std::string arrays = std::string(depth, '[') + std::string(depth, ']');
-    writeFile(data(), arrays);
-    ProgramResult result = run(false);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_TRUE(result.out == arrays + "\n" + kClosing) << "output differs from the input";
-    EXPECT_LT(result.peakKiB, 1536L * 1024) << "peak resident memory in KiB";
+    expectInFreshProcess([this] {
+        const size_t depth = 10000000;
+        std::string arrays = std::string(depth, '[') + std::string(depth, ']');
+        writeFile(data(), arrays);
+        ProgramResult result = run(false);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(result.out == arrays + "\n" + kClosing) << "output differs from the input";
+        EXPECT_LT(result.peakKiB, 1536L * 1024) << "peak resident memory in KiB";
+    });
 }
 
 // A value that replaces one entry over and over holds only the last one:
 // the room of each replaced value is used again.
 TEST_F(QuilletResources, ReplacedEntriesReuseTheirRoom) {
     if (kSanitized) GTEST_SKIP() << "memory figures mean nothing under AddressSanitizer";
-    std::string text = "{";
-    for (int i = 0; i < 1000000; i++) text += "\"k\":[\"a value\",[1,{}]],";
-    text += "\"k\":2}";
-    writeFile(data(), text);
-    ProgramResult result = run(false);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "{\"k\":2}\n" + kClosing);
-    EXPECT_LT(result.peakKiB, 48L * 1024) << "peak resident memory in KiB";
+    expectInFreshProcess([this] {
+        std::string text = "{";
+        for (int i = 0; i < 1000000; i++) text += "\"k\":[\"a value\",[1,{}]],";
+        text += "\"k\":2}";
+        writeFile(data(), text);
+        ProgramResult result = run(false);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, "{\"k\":2}\n" + kClosing);
+        EXPECT_LT(result.peakKiB, 48L * 1024) << "peak resident memory in KiB";
+    });
 }
 
 // Under an address-space limit the reader fails with a message, frees what it

@@ -25,6 +25,7 @@ TEST(ErrorTest, CatchableEmptyMessage) {
     _errorsAreCatchable = true;
     try {
         error("");
+        FAIL() << "error returned";
     } catch (ErrorException& ex) {
         EXPECT_EQ(ex.getMessage(), "");
     }

@@ -4,6 +4,7 @@
 #include "chunkbuffer.h"
 #include "error.h"
 #include "scannermodel.h"
+#include "scannersources.h"
 #include "tokenscanner.h"
 #include <algorithm>
 #include <cstdint>
@@ -35,25 +36,31 @@ ChunkBuffer* chunksUpTo(const std::string& text, uint32_t seed, unsigned largest
     return new ChunkBuffer(text, [sizes, largest]() mutable { return 1 + sizes.below(largest); });
 }
 
-enum class Input {
-    OwnedString,
-    StringStream,
-    TinyChunks,      // get areas of 1 to 7 bytes
-    MixedChunks,     // get areas of 1 to 40 bytes
-    TiedStream,      // always read character by character
-    TieComesAndGoes  // the caller ties and unties the stream between tokens
+/// Every source of the other scanner tests, and three more kinds of input.
+struct Input {
+    enum Kind {
+        FromSource,
+        TinyChunks,      // get areas of 1 to 7 bytes
+        MixedChunks,     // get areas of 1 to 40 bytes
+        TieComesAndGoes  // the caller ties and unties the stream between tokens
+    } kind;
+    Source source;
 };
 
-const Input kInputs[] = {Input::OwnedString, Input::StringStream, Input::TinyChunks,
-                         Input::MixedChunks, Input::TiedStream,   Input::TieComesAndGoes};
+std::vector<Input> allInputs() {
+    std::vector<Input> inputs;
+    for (Source source : allSources()) inputs.push_back({Input::FromSource, source});
+    for (Input::Kind kind : {Input::TinyChunks, Input::MixedChunks, Input::TieComesAndGoes}) {
+        inputs.push_back({kind, Source::OwnedString});
+    }
+    return inputs;
+}
 
-const char* inputName(Input input) {
-    switch (input) {
-    case Input::OwnedString: return "owned string";
-    case Input::StringStream: return "string stream";
+std::string inputName(const Input& input) {
+    switch (input.kind) {
+    case Input::FromSource: return sourceName(input.source);
     case Input::TinyChunks: return "tiny chunks";
     case Input::MixedChunks: return "mixed chunks";
-    case Input::TiedStream: return "tied stream";
     case Input::TieComesAndGoes: return "tie comes and goes";
     }
     return "?";
@@ -157,7 +164,8 @@ std::string longPiece(Random& random) {
     return piece;
 }
 
-std::string generateText(Random& random) {
+/// Pieces of tokens, whole and broken, and long ones.
+std::string generatePieces(Random& random) {
     std::string text;
     int pieces = 1 + int(random.below(25));
     for (int i = 0; i < pieces; i++) {
@@ -171,48 +179,56 @@ std::string generateText(Random& random) {
     return text;
 }
 
+/// Up to 40 characters drawn one by one from those that start or end tokens.
+std::string generateCharacters(Random& random) {
+    static const std::string alphabet = std::string("ab_1290 .eE+-'\"\\/*\n\t,:[]{}<=x\xC3\xA9") + '\0';
+    std::string text;
+    const int length = 1 + int(random.below(40));
+    for (int i = 0; i < length; i++) text.push_back(alphabet[random.below(unsigned(alphabet.size()))]);
+    return text;
+}
+
 /// The text through one kind of input, for as long as the scanner reads it.
 class InputHolder {
 public:
-    InputHolder(Input kind, const std::string& text, uint32_t seed) : input(kind) {
+    InputHolder(const Input& input, const std::string& text, uint32_t seed)
+        : kind(input.kind), source(input.source, text) {
         switch (kind) {
-        case Input::OwnedString: break;
-        case Input::StringStream:
-        case Input::TiedStream:
-        case Input::TieComesAndGoes: stream.reset(new std::istringstream(text)); break;
+        case Input::FromSource: break;
         case Input::TinyChunks: buffer.reset(chunksUpTo(text, seed, 7)); break;
         case Input::MixedChunks: buffer.reset(chunksUpTo(text, seed, 40)); break;
+        case Input::TieComesAndGoes: stream.reset(new std::istringstream(text)); break;
         }
         if (buffer) stream.reset(new std::istream(buffer.get()));
-        if (kind == Input::TiedStream) stream->tie(&tiedOutput);
     }
 
-    void attach(TokenScanner& scanner, const std::string& text) {
+    void attach(TokenScanner& scanner) {
         if (stream) {
             scanner.setInput(*stream);
         } else {
-            scanner.setInput(text);
+            source.attach(scanner);
         }
     }
 
     /// Changes what the caller may change between tokens.
     void beforeStep(int step) {
-        if (input == Input::TieComesAndGoes) stream->tie(step % 3 == 1 ? &tiedOutput : nullptr);
+        if (kind == Input::TieComesAndGoes) stream->tie(step % 3 == 1 ? &tiedOutput : nullptr);
     }
 
 private:
-    Input input;
+    Input::Kind kind;
+    SourceHolder source;
     std::unique_ptr<std::streambuf> buffer;
     std::unique_ptr<std::istream> stream;
     std::ostringstream tiedOutput;
 };
 
 /// The first difference between the scanner and the model, or the empty string.
-std::string compare(Input input, const std::string& text, const ScanSettings& settings, uint32_t seed) {
+std::string compare(const Input& input, const std::string& text, const ScanSettings& settings, uint32_t seed) {
     InputHolder holder(input, text, seed);
     TokenScanner scanner;
     applySettings(scanner, settings);
-    holder.attach(scanner, text);
+    holder.attach(scanner);
     ModelScanner model(text, settings);
     for (int step = 0; step <= int(text.size()) + 1; step++) {
         holder.beforeStep(step);
@@ -240,26 +256,40 @@ std::string compare(Input input, const std::string& text, const ScanSettings& se
 
 TEST(ScannerDifferential, EveryInputMatchesTheCharacterByCharacterModel) {
     _errorsAreCatchable = true;
-    const std::string wordCharSets[] = {"", "_\xC3\xA9", "/*.", "\"'e+"};
-    const std::vector<std::string> operatorSets[] = {{}, {"<=", "==", "...", "/=", "+e", "-"}};
-    Random random(20261222);
-    for (int round = 0; round < 240; round++) {
-        std::string text = generateText(random);
-        ScanSettings settings;
-        settings.wordChars = wordCharSets[round % 4];
-        settings.operators = operatorSets[(round / 4) % 2];
-        uint32_t seed = random.below(1u << 30);
-        for (int options = 0; options < 16; options++) {
-            settings.whitespace = options & 1;
-            settings.comments = options & 2;
-            settings.numbers = options & 4;
-            settings.strings = options & 8;
-            for (Input input : kInputs) {
-                std::string difference = compare(input, text, settings, seed);
-                ASSERT_EQ(difference, "")
-                    << inputName(input) << ", options " << options << ", word characters "
-                    << testing::PrintToString(settings.wordChars) << ", " << settings.operators.size()
-                    << " operators, text " << testing::PrintToString(text);
+    // Added word characters that overlap comment, string and number starts.
+    const std::string wordCharSets[] = {"", "_\xC3", "_\xC3\xA9", "/*_", "/*.", "\"'.e+", "\"'e+"};
+    const std::vector<std::string> operatorSets[] = {
+        {}, {"<=", "==", "...", "/=", "+e"}, {"<=", "==", "...", "/=", "+e", "-"}};
+    const struct {
+        const char* name;
+        std::string (*generate)(Random&);
+        int rounds;
+        uint32_t seed;
+    } texts[] = {
+        {"pieces of tokens", generatePieces, 240, 20261222},
+        {"single characters", generateCharacters, 150, 12345},
+    };
+    const std::vector<Input> inputs = allInputs();
+    for (const auto& kind : texts) {
+        Random random(kind.seed);
+        for (int round = 0; round < kind.rounds; round++) {
+            std::string text = kind.generate(random);
+            ScanSettings settings;
+            settings.wordChars = wordCharSets[round % 7];
+            settings.operators = operatorSets[round % 3];
+            uint32_t seed = random.below(1u << 30);
+            for (int options = 0; options < 16; options++) {
+                settings.whitespace = options & 1;
+                settings.comments = options & 2;
+                settings.numbers = options & 4;
+                settings.strings = options & 8;
+                for (const Input& input : inputs) {
+                    std::string difference = compare(input, text, settings, seed);
+                    ASSERT_EQ(difference, "")
+                        << kind.name << ", " << inputName(input) << ", options " << options << ", word characters "
+                        << testing::PrintToString(settings.wordChars) << ", " << settings.operators.size()
+                        << " operators, text " << testing::PrintToString(text);
+                }
             }
         }
     }

@@ -3,6 +3,7 @@
 
 #include "error.h"
 #include "fakesoundplatform.h"
+#include "freshprocess.h"
 #include "sound.h"
 #include "soundbackend.h"
 #include "soundfiles.h"
@@ -21,6 +22,7 @@ protected:
         writeText(folder.sound("sub/tone.wav"), "RIFF");
     }
 
+public:
     std::string errorFrom(const std::string& name) {
         return errorMessageOf([&] { playNamedSound(name); });
     }
@@ -28,11 +30,8 @@ protected:
     SoundsFolder folder;
 };
 
-// Declared first: it needs a process where the sound system has not been set up yet.
-TEST_F(SoundLogicTest, SetUpRunsOnFirstUseAndIsRetriedUntilItWorks) {
-    static int startsBefore = 0;
-    if (startsBefore++ != 0) GTEST_SKIP() << "needs a fresh process";
-
+// Set-up happens once per process: the test runs these in a fresh copy of the program.
+void checkSetUpRunsOnFirstUseAndIsRetriedUntilItWorks(SoundLogicTest& test) {
     setSoundOn(false);
     playNamedSound("tone.wav");
     playNamedSound("missing.wav");
@@ -40,20 +39,20 @@ TEST_F(SoundLogicTest, SetUpRunsOnFirstUseAndIsRetriedUntilItWorks) {
     setSoundOn(true);
 
     fakeSound.present = false;
-    EXPECT_EQ(errorFrom("tone.wav"), "You must have QuickTime to play sounds");
+    EXPECT_EQ(test.errorFrom("tone.wav"), "You must have QuickTime to play sounds");
     EXPECT_EQ(fakeSound.calls, Calls{"present"});
 
     fakeSound = FakeSoundPlatform();
     fakeSound.startResult = -108;
-    EXPECT_EQ(errorFrom("tone.wav"), "Unable to initialize movie toolbox. error: -108");
+    EXPECT_EQ(test.errorFrom("tone.wav"), "Unable to initialize movie toolbox. error: -108");
     EXPECT_EQ(fakeSound.calls, (Calls{"present", "start"}));
 
     // No device: the file is still looked for first, and set-up is tried again next time.
     fakeSound = FakeSoundPlatform();
     fakeSound.startResult = kNoAudioDevice;
-    EXPECT_EQ(errorFrom("missing.wav"),
+    EXPECT_EQ(test.errorFrom("missing.wav"),
               "Cannot find sound named missing.wav.  Make sure that it exists and is in the Sounds folder.");
-    EXPECT_EQ(errorFrom("tone.wav"), "Cannot play sound tone.wav: no audio device is available");
+    EXPECT_EQ(test.errorFrom("tone.wav"), "Cannot play sound tone.wav: no audio device is available");
     EXPECT_EQ(fakeSound.calls, (Calls{"present", "start", "present", "start"}));
 
     fakeSound = FakeSoundPlatform();
@@ -62,6 +61,10 @@ TEST_F(SoundLogicTest, SetUpRunsOnFirstUseAndIsRetriedUntilItWorks) {
     EXPECT_EQ(fakeSound.startsThatWorked, 1);
     EXPECT_EQ(fakeSound.calls, (Calls{"present", "start", "open Sounds/tone.wav", "prepare", "play", "close",
                                       "open Sounds/tone.wav", "prepare", "play", "close"}));
+}
+
+TEST_F(SoundLogicTest, SetUpRunsOnFirstUseAndIsRetriedUntilItWorks) {
+    expectInFreshProcess([this] { checkSetUpRunsOnFirstUseAndIsRetriedUntilItWorks(*this); });
 }
 
 TEST_F(SoundLogicTest, EachFailingStepReportsItsMessageAndClosesWhatItOpened) {

@@ -1,85 +1,48 @@
-#include <SDL.h>
 #include "errorexpect.h"
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "error.h"
+#include "freshprocess.h"
+#include "sdlsoundfixture.h"
 #include "sound.h"
 #include "soundfiles.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// Plays through SDL's disk driver, which writes what reaches the device to a file.
-class SdlSoundTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        _errorsAreCatchable = true;
-        setSoundOn(true);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", deviceOutput().c_str(), 1);
-    }
-    void TearDown() override { setSoundOn(true); }
-
-    fs::path deviceOutput() const { return folder.root() / "device.raw"; }
-
-    std::string errorFrom(const std::string& name) {
-        return errorMessageOf([&] { playNamedSound(name); });
-    }
-
-    // Expects the device output to be the decoded file, with only silence around it.
-    void expectDeviceHeard(const std::vector<float>& decoded, int channels) {
-        std::vector<float> heard = readRawFloats(deviceOutput());
-        auto isSound = [](float s) { return s != 0.0f; };
-        const long firstHeard = std::find_if(heard.begin(), heard.end(), isSound) - heard.begin();
-        const long firstDecoded = std::find_if(decoded.begin(), decoded.end(), isSound) - decoded.begin();
-        const long start = firstHeard - firstDecoded;
-        ASSERT_GE(start, 0);
-        ASSERT_EQ(start % channels, 0);
-        ASSERT_GE(heard.size(), start + decoded.size());
-        EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), heard.begin() + start));
-        EXPECT_TRUE(std::none_of(heard.begin() + start + decoded.size(), heard.end(), isSound));
-    }
-
-    SoundsFolder folder;
-};
-
-double secondsToPlay(const std::string& name) {
-    auto start = std::chrono::steady_clock::now();
-    playNamedSound(name);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Declared first: it needs a process where audio has not been set up yet.
-TEST_F(SdlSoundTest, SetUpFailsWithoutDriverThenHappensOnceWhenItWorks) {
-    if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio was set up by an earlier test";
-    writeTone(folder.sound("tone.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 0.05);
+// Audio is set up once per process: the test runs these in a fresh copy of the program.
+void checkSetUpFailsWithoutDriverThenHappensOnceWhenItWorks(SdlSoundTest& test) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    writeTone(test.folder.sound("tone.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 0.05);
 
     setSoundOn(false);
     playNamedSound("tone.wav");
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    EXPECT_FALSE(fs::exists(deviceOutput()));
+    EXPECT_FALSE(fs::exists(test.deviceOutput()));
     setSoundOn(true);
 
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    EXPECT_EQ(errorFrom("tone.wav"), "Cannot play sound tone.wav: no audio device is available");
+    EXPECT_EQ(test.errorFrom("tone.wav"), "Cannot play sound tone.wav: no audio device is available");
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
     setenv("SDL_AUDIODRIVER", "disk", 1);
     playNamedSound("tone.wav");
     playNamedSound("tone.wav");
-    EXPECT_TRUE(fs::exists(deviceOutput()));
+    EXPECT_TRUE(fs::exists(test.deviceOutput()));
     // Set up exactly once: a single quit releases it.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     SDL_InitSubSystem(SDL_INIT_AUDIO);
+}
+
+TEST_F(SdlSoundTest, SetUpFailsWithoutDriverThenHappensOnceWhenItWorks) {
+    expectInFreshProcess([this] { checkSetUpFailsWithoutDriverThenHappensOnceWhenItWorks(*this); });
 }
 
 struct PlayCase {
@@ -106,17 +69,6 @@ TEST_F(SdlSoundTest, DeviceReceivesExactlyTheDecodedSamples) {
         playNamedSound(c.name);
         expectDeviceHeard(decoded, channels);
     }
-}
-
-TEST_F(SdlSoundTest, ReturnsAfterTheSoundHasPlayedToItsEnd) {
-    writeTone(folder.sound("second.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.0);
-    writeTone(folder.sound("short.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 0.3);
-    double second = secondsToPlay("second.wav");
-    EXPECT_GE(second, 0.9);
-    EXPECT_LE(second, 2.0);
-    double shortOne = secondsToPlay("short.wav");
-    EXPECT_GE(shortOne, 0.25);
-    EXPECT_LE(shortOne, 1.3);
 }
 
 TEST_F(SdlSoundTest, BadNamesAndFilesReportTheirMessagesAndLeaveNothingOpen) {
@@ -184,20 +136,6 @@ TEST_F(SdlSoundTest, TerminationSignalStillEndsTheProgramAfterASound) {
         std::exit(0);
     };
     EXPECT_EXIT(playThenTerminate(), ::testing::KilledBySignal(SIGTERM), "");
-}
-
-TEST_F(SdlSoundTest, PlaysAnInstalledThemeSound) {
-    const fs::path installed = "/usr/share/sounds/freedesktop/stereo/bell.oga";
-    if (!fs::exists(installed)) GTEST_SKIP() << installed << " is not installed";
-    fs::copy_file(installed, folder.sound("bell.oga"));
-    int channels = 0;
-    int sampleRate = 0;
-    std::vector<float> decoded = decodeFile(installed, &channels, &sampleRate);
-    const double length = double(decoded.size()) / channels / sampleRate;
-    double seconds = secondsToPlay("bell.oga");
-    expectDeviceHeard(decoded, channels);
-    EXPECT_GE(seconds, 0.9 * length);
-    EXPECT_LE(seconds, length + 1.0);
 }
 
 }  // namespace

@@ -40,6 +40,31 @@ same_pixels() {  # same_pixels A B: two pictures with equal pixels
   differ=$(compare -metric AE "$1" "$2" null: 2>&1) || true
   [ "$differ" = "0" ] || fail "$(basename "$1") and $(basename "$2") differ in $differ pixels"
 }
+ink() {  # ink PICTURE X0,Y0 X1,Y1: the dark pixels of the box, as "COUNT LEFT TOP RIGHT BOTTOM"
+  local x0=${2%,*} y0=${2#*,} x1=${3%,*} y1=${3#*,}
+  convert "$1" -crop "$((x1 - x0 + 1))x$((y1 - y0 + 1))+$x0+$y0" +repage -colorspace gray -threshold 50% -negate \
+    -format "%[fx:round(mean*w*h)] %@" info: 2>/dev/null | tr 'x+' '  ' | awk '{ print $1, $4, $5, $4 + $2, $5 + $3 }'
+}
+# same_shapes_and_text A B X0,Y0 X1,Y1: the pictures are equal outside the text
+# box; inside it anti-aliased text varies with the fonts and their renderer, so
+# its ink only needs about the same amount (a quarter either way) and place (3 px).
+same_shapes_and_text() {
+  local a_ink b_ink
+  mkdir -p "$work/expected-shapes" "$work/shapes-only"
+  convert "$1" -fill white -draw "rectangle $3 $4" "$work/expected-shapes/$(basename "$1")"
+  convert "$2" -fill white -draw "rectangle $3 $4" "$work/shapes-only/$(basename "$2")"
+  same_pixels "$work/expected-shapes/$(basename "$1")" "$work/shapes-only/$(basename "$2")"
+  read -ra a_ink <<<"$(ink "$1" "$3" "$4")"
+  read -ra b_ink <<<"$(ink "$2" "$3" "$4")"
+  local count=${a_ink[0]:-0} near=1 i
+  [ "$count" -gt 0 ] || fail "$(basename "$1"): no text in its text box"
+  [ $((4 * ${b_ink[0]:-0})) -ge $((3 * count)) ] && [ $((4 * ${b_ink[0]:-0})) -le $((5 * count)) ] || near=0
+  for i in 1 2 3 4; do
+    local d=$((${a_ink[$i]:-0} - ${b_ink[$i]:-999}))
+    [ "${d#-}" -le 3 ] || near=0
+  done
+  [ "$near" = 1 ] || fail "$(basename "$2"): text ink '${b_ink[*]}', expected about '${a_ink[*]}' (count left top right bottom)"
+}
 
 case $case_name in
 console)
@@ -77,7 +102,8 @@ graphics)
   expect_text shapes "Clicked at 50, 60"
   expect_text shapes "Three ticks later"
   expect_field shapes events 1
-  same_pixels "$expected/shapes.png" "$work/shapes/window.png"
+  # The line of text lies in 10,108 to 236,122.
+  same_shapes_and_text "$expected/shapes.png" "$work/shapes/window.png" 0,90 399,150
   # Clicks and keys reach the program in order, on the virtual clock; saveGraphicsImage.
   export EVENTS_SHOT="$work/shot.png"
   run events --virtual-clock --events "$here/events.events" -- "$programs/tarvo_run_events"

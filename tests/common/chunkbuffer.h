@@ -1,5 +1,5 @@
-#ifndef TARVO_TESTS_FUZZ_CHUNKBUFFER_H
-#define TARVO_TESTS_FUZZ_CHUNKBUFFER_H
+#ifndef TARVO_TESTS_CHUNKBUFFER_H
+#define TARVO_TESTS_CHUNKBUFFER_H
 
 #include <algorithm>
 #include <cstddef>

@@ -17,6 +17,8 @@ case "${1:-}" in
     flags=(-DBUILD_TESTING=ON -DTARVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    # A console run ends through its exit handlers, so the leak check runs at every end of a windowed program.
+    export LSAN_OPTIONS=suppressions=$PWD/tests/console/toolkit-leaks.supp:print_suppressions=0
     ;;
   --terminal)
     build=build-terminal

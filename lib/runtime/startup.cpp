@@ -2,6 +2,7 @@
 
 #include "crashreport.h"
 #include "error.h"
+#include "threadstart.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,7 @@ int reportEscapedException(std::exception_ptr escaped) {
 int runInTerminal(int (*body)()) {
     installCrashHandlers(STDERR_FILENO, nullptr);
     useAlternateSignalStack();
+    giveNewThreadsSignalStacks();
     try {
         return body();
     } catch (abi::__forced_unwind&) {

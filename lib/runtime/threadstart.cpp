@@ -10,15 +10,6 @@
 #include <new>
 #include <pthread.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVO_SANITIZER_STARTS_THREADS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVO_SANITIZER_STARTS_THREADS 1
-#endif
-#endif
-
-#ifndef TARVO_SANITIZER_STARTS_THREADS
 namespace {
 
 using CreateFunction = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
@@ -57,7 +48,3 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
     if (result != 0) delete start;
     return result;
 }
-#else
-// The sanitizer must start threads itself to track them, and it gives each one an alternate signal stack.
-void giveNewThreadsSignalStacks() {}
-#endif

@@ -29,7 +29,11 @@ void* startWithSignalStack(void* raw) {
 }
 
 CreateFunction libraryCreate() {
-    static const auto real = reinterpret_cast<CreateFunction>(dlsym(RTLD_NEXT, "pthread_create"));
+    // Under AddressSanitizer its own pthread_create must start the thread, or the thread goes untracked.
+    static const auto real = [] {
+        void* sanitizer = dlsym(RTLD_DEFAULT, "__interceptor_pthread_create");
+        return reinterpret_cast<CreateFunction>(sanitizer != nullptr ? sanitizer : dlsym(RTLD_NEXT, "pthread_create"));
+    }();
     return real;
 }
 

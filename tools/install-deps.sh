@@ -13,7 +13,7 @@ packages=(
   wamerican jq time rapidjson-dev
   clang libclang-rt-14-dev
   sound-theme-freedesktop
-  doxygen
+  doxygen doxygen-awesome-css
   python3
 )
 

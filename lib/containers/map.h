@@ -21,12 +21,14 @@ struct MapDrain;
 
 /// An ordered map from keys to values, kept as a balanced (AVL) search tree.
 /// Iteration visits the keys in ascending order; copies are deep.
+/// \example_of{containers,Map}
 template <typename KeyType, typename ValueType>
 class Map {
 public:
     class iterator;
 
     /// An empty map ordered by std::less on the key.
+    /// \example_of{containers,Map}
     Map();
     /// A deep copy of src, with the same tree shape.
     Map(const Map& src);
@@ -35,28 +37,39 @@ public:
     ~Map();
 
     /// The number of keys.
+    /// \example_of{containers,Map}
     int size() const;
     /// Stores value under key, replacing any value already there.
+    /// \example_of{containers,Map}
     void put(const KeyType& key, const ValueType& value);
     /// Stores value under key, moving key into the map when it is new.
+    /// \example_of{containers,Map}
     void put(KeyType&& key, const ValueType& value);
     /// The value stored under key, or ValueType() when key is absent.
+    /// \example_of{containers,Map}
     ValueType get(const KeyType& key) const;
     /// Whether key is present.
+    /// \example_of{containers,Map}
     bool containsKey(const KeyType& key) const;
     /// The value slot of key, inserting ValueType() first when key is absent.
+    /// \example_of{containers,Map}
     ValueType& operator[](const KeyType& key);
     /// The value slot of key, moving key into the map when it is new.
+    /// \example_of{containers,Map}
     ValueType& operator[](KeyType&& key);
     /// Removes every key; the order stays.
+    /// \example_of{containers,Map}
     void clear();
 
     /// An iterator at the smallest key.
+    /// \example_of{containers,Map}
     iterator begin() const;
     /// The iterator past the largest key.
+    /// \example_of{containers,Map}
     iterator end() const;
 
     /// Calls fn(key, value) for every entry in ascending key order.
+    /// \example_of{containers,Map-mapAll}
     template <typename Function>
     void mapAll(Function fn) const;
 

@@ -7,12 +7,14 @@
 #include "map.h"
 
 /// An ordered set of values, kept as the keys of a Map; copies are deep.
+/// \example_of{containers,Set}
 template <typename ValueType>
 class Set {
 public:
     class iterator;
 
     /// An empty set.
+    /// \example_of{containers,Set}
     Set();
     /// A deep copy of src.
     Set(const Set& src) = default;
@@ -21,17 +23,23 @@ public:
     ~Set();
 
     /// The number of elements.
+    /// \example_of{containers,Set}
     int size() const;
     /// Whether v is an element.
+    /// \example_of{containers,Set}
     bool contains(const ValueType& v) const;
     /// Adds v; adding an element already present changes nothing.
+    /// \example_of{containers,Set}
     void add(const ValueType& v);
     /// Removes every element.
+    /// \example_of{containers,Set}
     void clear();
 
     /// An iterator at the smallest element.
+    /// \example_of{containers,Set}
     iterator begin() const;
     /// The iterator past the largest element.
+    /// \example_of{containers,Set}
     iterator end() const;
 
 #include "private/setpriv.h"

@@ -127,6 +127,7 @@ public:
     /// "GEvent(NULL)", the typed view's text for classes 1 to 5, "GEvent(?)" otherwise.
     virtual std::string toString() const;
 
+/// \cond INTERNAL
 protected:
     /// Fields that a typed conversion copies beside class, type and time.
     enum Payload {
@@ -165,6 +166,7 @@ protected:
     int modifiers;
     /// A mouse event's MouseButton.
     int button;
+/// \endcond
 };
 
 /// A mouse event: a position in a window.

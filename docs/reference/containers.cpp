@@ -80,5 +80,20 @@ int Main() {
         for (int n : seen) std::cout << n << " ";  // 1 3, in order
         //! [Set]
     }
+    {
+        //! [copy]
+        Vector<int> a(3, 1);
+        Vector<int> b = a;  // a copy: changing b leaves a as it is
+        b[0] = 9;
+        Stack<int> s1, s2;
+        s1.push(1);
+        s2 = s1;            // assignment copies too
+        Map<std::string, int> m1, m2(m1);
+        m2 = m1;
+        Set<int> t1, t2(t1);
+        t2 = t1;
+        std::cout << a[0] << " " << b[0] << std::endl;  // 1 9
+        //! [copy]
+    }
     return 0;
 }

@@ -17,6 +17,9 @@ int Main() {
     GWindow gw(300, 200);
     gw.setWindowTitle("Hello");
     std::cout << gw.getWindowTitle() << " is " << gw.getWidth() << " by " << gw.getHeight() << std::endl;
+    GWindow same(false);  // every GWindow after the first shares the one window
+    same.close();         // closes this object only: gw draws on
+    std::cout << gw.isVisible() << std::endl;  // true
     //! [window]
     gw.setPainter(frame);
     //! [pause]

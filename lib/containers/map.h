@@ -31,8 +31,10 @@ public:
     /// \example_of{containers,Map}
     Map();
     /// A deep copy of src, with the same tree shape.
+    /// \example_of{containers,copy}
     Map(const Map& src);
     /// Replaces the contents by a deep copy of src.
+    /// \example_of{containers,copy}
     Map& operator=(const Map& src);
     ~Map();
 
@@ -77,6 +79,7 @@ public:
 };
 
 /// An input iterator over a map's keys in ascending order.
+/// \example_of{containers,Map}
 template <typename KeyType, typename ValueType>
 class Map<KeyType, ValueType>::iterator {
 public:
@@ -92,16 +95,22 @@ public:
     using reference = const KeyType&;
 
     /// An iterator over no map.
+    /// \example_of{containers,Map}
     iterator();
     /// Whether both iterators are over the same map and at the same step.
+    /// \example_of{containers,Map}
     bool operator==(const iterator& rhs) const;
     /// The negation of ==.
+    /// \example_of{containers,Map}
     bool operator!=(const iterator& rhs) const;
     /// The current key; fails at the end.
+    /// \example_of{containers,Map}
     const KeyType& operator*() const;
     /// Moves to the next larger key.
+    /// \example_of{containers,Map}
     iterator& operator++();
 
+/// \cond INTERNAL
 private:
     friend class Map;
     friend struct ContainerPeek;
@@ -111,6 +120,7 @@ private:
     Stack<NodeMarker> stack;
 
     void findLeftmostChild();
+/// \endcond
 };
 
 #include "private/foreachpriv.h"

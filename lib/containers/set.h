@@ -17,8 +17,10 @@ public:
     /// \example_of{containers,Set}
     Set();
     /// A deep copy of src.
+    /// \example_of{containers,copy}
     Set(const Set& src) = default;
     /// Replaces the contents by a deep copy of src.
+    /// \example_of{containers,copy}
     Set& operator=(const Set& src) = default;
     ~Set();
 
@@ -46,6 +48,7 @@ public:
 };
 
 /// An input iterator over a set's elements in ascending order.
+/// \example_of{containers,Set}
 template <typename ValueType>
 class Set<ValueType>::iterator {
 public:
@@ -63,12 +66,16 @@ public:
     /// An iterator over no set.
     iterator() {}
     /// Whether both iterators are over the same set and at the same step.
+    /// \example_of{containers,Set}
     bool operator==(const iterator& rhs) const { return mapIterator == rhs.mapIterator; }
     /// The negation of ==.
+    /// \example_of{containers,Set}
     bool operator!=(const iterator& rhs) const { return !(mapIterator == rhs.mapIterator); }
     /// The current element; fails at the end.
+    /// \example_of{containers,Set}
     const ValueType& operator*() const { return *mapIterator; }
     /// Moves to the next larger element.
+    /// \example_of{containers,Set}
     iterator& operator++() {
         ++mapIterator;
         return *this;

@@ -15,8 +15,10 @@ public:
     /// \example_of{containers,Stack}
     Stack();
     /// A deep copy of src.
+    /// \example_of{containers,copy}
     Stack(const Stack& src) = default;
     /// Replaces the contents by a deep copy of src.
+    /// \example_of{containers,copy}
     Stack& operator=(const Stack& src) = default;
     ~Stack();
 

@@ -21,6 +21,7 @@ public:
     /// \example_of{graphics,window}
     GWindow();
     /// A window of 500 by 300 pixels.
+    /// \example_of{graphics,window}
     explicit GWindow(bool visible);
     /// A visible window of the given size.
     /// \example_of{graphics,window}
@@ -29,16 +30,20 @@ public:
     /// \example_of{graphics,window}
     GWindow(double width, double height, bool visible);
     /// An object for an existing window identifier; makes no window.
+    /// \example_of{graphics,window}
     explicit GWindow(int windowId);
     /// Closes this object (the window itself stays on the screen).
     /// \example_of{graphics,window}
     ~GWindow();
 
     /// Marks this object closed; later queries through it fail.
+    /// \example_of{graphics,window}
     void close();
     /// Always true: the window stays on the screen.
+    /// \example_of{graphics,window}
     bool isVisible() const;
     /// Has no effect: the window stays on the screen.
+    /// \example_of{graphics,window}
     void setVisible(bool flag);
     /// Copies the buffer to the screen soon.
     /// \picture_of{painter}
@@ -180,9 +185,11 @@ public:
     void drawImage(std::string name, const GPoint& pt);
     /// Fails: scaled drawing is not available.
     /// \fails_with{msg_not_implemented}
+    /// \example_of{drawing,drawImage}
     void drawImage(std::string name, double x, double y, double width, double height);
     /// Fails: scaled drawing is not available.
     /// \fails_with{msg_not_implemented}
+    /// \example_of{drawing,drawImage}
     void drawImage(std::string name, const GRectangle& r);
     /// The rectangle (0, 0, width, height) of the image file name.
     /// \picture_of{drawImage}
@@ -199,10 +206,12 @@ private:
 class GPainter {
 public:
     /// A painter calling fn.
+    /// \example_of{graphics,painter}
     explicit GPainter(void (*fn)(GWindow&));
     /// Virtual so that a derived painter is deleted whole.
     virtual ~GPainter() = default;
     /// Calls the function with gw.
+    /// \example_of{graphics,painter}
     virtual void repaint(GWindow& gw);
 
 private:

@@ -34,7 +34,11 @@ public:
     /// \example_of{scanner,TokenScanner-save}
     explicit TokenScanner(std::istream& infile);
     ~TokenScanner();
+    /// Scanners are not copied: pass them by reference.
+    /// \example_of{scanner,TokenScanner}
     TokenScanner(const TokenScanner&) = delete;
+    /// Scanners are not assigned: pass them by reference.
+    /// \example_of{scanner,TokenScanner}
     TokenScanner& operator=(const TokenScanner&) = delete;
 
     /// Replaces the input by a copy of str; saved tokens and characters are dropped.

@@ -19,8 +19,10 @@ public:
     /// \fails_with{msg_vector_size}
     Vector(int n, ValueType value);
     /// A deep copy of src, with room for 100 more elements.
+    /// \example_of{containers,copy}
     Vector(const Vector& src);
     /// Replaces the contents by a deep copy of src.
+    /// \example_of{containers,copy}
     Vector& operator=(const Vector& src);
     ~Vector();
 

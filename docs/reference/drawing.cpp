@@ -26,7 +26,7 @@ int Main() {
 
     //! [drawPolarLine]
     GPoint end(20, 120);
-    for (int i = 0; i < 6; i++) end = gw.drawPolarLine(end, 40, 15 * i);
+    for (int i = 0; i < 6; i++) end = gw.drawPolarLine(end, 35, 12 * i);
     //! [drawPolarLine]
     save(gw, "drawPolarLine");
 

@@ -167,7 +167,7 @@ void disposeValue(JSONElement* element, std::vector<JSONElement*>& pending, JSON
     }
     case JSONDictionary: {
         Dictionary* dictionary = element->value.dictionaryValue;
-        _md::MapDrain::mapAllAndClear(*dictionary,
+        containersdetail::QuilletMapDrain::mapAllAndClear(*dictionary,
                                       [&pending](const std::string&, JSONElement* value) { pending.push_back(value); });
         store.give(dictionary);
         break;
@@ -214,7 +214,7 @@ void disposeShallow(JSONElement* element, int depth, JSONStore& store) {
     case JSONDictionary: {
         if (depth == 0) return disposeDeep(element, store);
         Dictionary* dictionary = element->value.dictionaryValue;
-        _md::MapDrain::mapAllAndClear(*dictionary, [depth, &store](const std::string&, JSONElement* value) {
+        containersdetail::QuilletMapDrain::mapAllAndClear(*dictionary, [depth, &store](const std::string&, JSONElement* value) {
             disposeMember(value, depth - 1, store);
         });
         store.give(dictionary);
@@ -263,7 +263,7 @@ void printAndDisposeShallow(JSONElement* element, JSONSink& out, int depth, JSON
         Dictionary* dictionary = element->value.dictionaryValue;
         out.put('{');
         bool first = true;
-        _md::MapDrain::mapAllAndClear(*dictionary, [&](const std::string& key, JSONElement* value) {
+        containersdetail::QuilletMapDrain::mapAllAndClear(*dictionary, [&](const std::string& key, JSONElement* value) {
             if (!first) out.put(',');
             first = false;
             out.put(key);

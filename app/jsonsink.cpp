@@ -1,16 +1,50 @@
 #include "jsonsink.h"
 
 #include <algorithm>
-#include <new>
+#include <sys/mman.h>
 
+// The room is mapped memory of its own, grown in place by the kernel where it
+// can be: a line of many megabytes is never copied, and growing it leaves the
+// heap (and the small parts freed there) alone.
 namespace {
 
-/// Room kept between values; more is freed once a value is out.
-constexpr size_t kKeptRoom = size_t(1) << 20;
+/// Room kept between values; more is unmapped once a value is out.
+constexpr size_t kKeptRoom = size_t(1) << 26;
+constexpr size_t kFirstRoom = size_t(1) << 16;
+constexpr size_t kFallbackRoom = 64;
 
 struct Room {
-    std::unique_ptr<char[]> bytes;
+    char* bytes = nullptr;
     size_t size = 0;
+    size_t limit = 0;  // 0: none
+
+    Room() = default;
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
+    ~Room() { release(); }
+
+    bool allowed(size_t wanted) const { return limit == 0 || wanted <= limit; }
+    bool map(size_t wanted) {
+        if (!allowed(wanted)) return false;
+        void* place = mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (place == MAP_FAILED) return false;
+        bytes = static_cast<char*>(place);
+        size = wanted;
+        return true;
+    }
+    bool resize(size_t wanted) {
+        if (!allowed(wanted)) return false;
+        void* place = mremap(bytes, size, wanted, MREMAP_MAYMOVE);
+        if (place == MAP_FAILED) return false;
+        bytes = static_cast<char*>(place);
+        size = wanted;
+        return true;
+    }
+    void release() {
+        if (bytes != nullptr) munmap(bytes, size);
+        bytes = nullptr;
+        size = 0;
+    }
 };
 
 Room& keptRoom() {
@@ -18,26 +52,35 @@ Room& keptRoom() {
     return room;
 }
 
+// A spare block for a sink whose room cannot be mapped at all.
+char* fallbackRoom() {
+    static thread_local char fallback[kFallbackRoom];
+    return fallback;
+}
+
 }  // namespace
 
 JSONSink::JSONSink() {
     Room& room = keptRoom();
-    if (room.bytes == nullptr) {
-        room.size = 4096;
-        room.bytes.reset(new char[room.size]);
+    if (!room.allowed(room.size)) room.release();
+    if (room.bytes == nullptr && !room.map(kFirstRoom)) {
+        lost = true;
+        start = fallbackRoom();
+        cursor = start;
+        limit = start + kFallbackRoom;
+        return;
     }
-    start = room.bytes.get();
+    start = room.bytes;
     cursor = start;
     limit = start + room.size;
 }
 
 JSONSink::~JSONSink() {
     Room& room = keptRoom();
-    if (room.size > kKeptRoom) {
-        room.bytes.reset();
-        room.size = 0;
-    }
+    if (room.size > kKeptRoom) room.release();
 }
+
+void JSONSink::limitRoom(size_t bytes) { keptRoom().limit = bytes; }
 
 void JSONSink::moveTo(std::string& out) {
     out.append(start, static_cast<size_t>(cursor - start));
@@ -49,12 +92,8 @@ bool JSONSink::grow(size_t needed) {
     size_t used = static_cast<size_t>(cursor - start);
     if (!lost) {
         size_t size = std::max(room.size * 2, used + needed);
-        char* bytes = new (std::nothrow) char[size];
-        if (bytes != nullptr) {
-            std::memcpy(bytes, start, used);
-            room.bytes.reset(bytes);
-            room.size = size;
-            start = bytes;
+        if (room.resize(size)) {
+            start = room.bytes;
             cursor = start + used;
             limit = start + size;
             return true;
@@ -63,5 +102,5 @@ bool JSONSink::grow(size_t needed) {
     }
     // Failed: what is gathered is dropped, and a piece that does not fit whole is skipped.
     cursor = start;
-    return needed <= room.size;
+    return needed <= static_cast<size_t>(limit - start);
 }

@@ -70,6 +70,10 @@ public:
         cursor += end - first;
     }
 
+    /// Refuses rooms larger than bytes, as if memory ran out; 0 lifts the
+    /// limit. For tests, on the calling thread.
+    static void limitRoom(size_t bytes);
+
     /// Appends everything gathered to out.
     void moveTo(std::string& out);
     /// Whether a piece was lost for want of memory.

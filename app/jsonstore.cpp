@@ -1,14 +1,42 @@
 #include "jsonstore.h"
 
+#include <sys/mman.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+// Blocks are mapped memory of their own: giving them back never makes the
+// heap sort through the many small parts freed there before.
+namespace {
+
+char* mapBlock(size_t size) {
+    void* place = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (place == MAP_FAILED) throw std::bad_alloc();
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak checker looks for pointers in the heap, not in mapped memory.
+    __lsan_register_root_region(place, size);
+#endif
+    return static_cast<char*>(place);
+}
+
+void unmapBlock(char* block, size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_unregister_root_region(block, size);
+#endif
+    munmap(block, size);
+}
+
+}  // namespace
+
 JSONStore& JSONStore::local() {
     static thread_local JSONStore store;
     return store;
 }
 
 JSONStore::~JSONStore() {
-    for (Dictionary* kept : dictionaries) delete kept;
     if (live == 0) {
-        for (char* block : blocks) ::operator delete(block);
+        for (char* block : blocks) unmapBlock(block, kBlockSize);
         return;
     }
     // The thread ends with a value still in use: its blocks stay, reachable,
@@ -30,7 +58,7 @@ void* JSONStore::takeSlow(size_t size, FreePart*& freed) {
     size_t next = cursor == nullptr ? 0 : current + 1;
     if (next == blocks.size()) {
         blocks.reserve(blocks.size() + 1);
-        blocks.push_back(static_cast<char*>(::operator new(kBlockSize)));
+        blocks.push_back(mapBlock(kBlockSize));
     }
     current = next;
     cursor = blocks[current];
@@ -45,22 +73,12 @@ void JSONStore::startOver() {
     freeElements = nullptr;
     freeStrings = nullptr;
     freeArrays = nullptr;
+    freeDictionaries = nullptr;
     while (blocks.size() > kBlocksKept) {
-        ::operator delete(blocks.back());
+        unmapBlock(blocks.back(), kBlockSize);
         blocks.pop_back();
     }
     current = 0;
     cursor = blocks.empty() ? nullptr : blocks[0];
     limit = cursor == nullptr ? nullptr : cursor + kBlockSize;
-}
-
-void JSONStore::give(Dictionary* dictionary) {
-    dictionary->clear();
-    if (dictionaries.size() < kMaxKept) {
-        try {
-            dictionaries.push_back(dictionary);
-            return;
-        } catch (std::bad_alloc&) {}
-    }
-    delete dictionary;
 }

@@ -12,13 +12,13 @@
 /// The room a part of size bytes takes, keeping every part 16-byte aligned.
 constexpr size_t partSize(size_t size) { return (size + 15) / 16 * 16; }
 
-/// Storage for the parts of values on one thread. Elements, strings and
-/// array headers are cut in order from a few large blocks, so the parts of
-/// a value lie together in memory; a part freed while others are in use is
-/// kept for reuse, and once every part is freed the blocks start over. Every
-/// value is freed before the next is read, so each value is laid out afresh
-/// in the space the last one used. Parts must be freed on the thread that
-/// made them.
+/// Storage for the parts of values on one thread. Elements, strings and the
+/// headers of arrays and dictionaries are cut in order from a few large
+/// blocks, so the parts of a value lie together in memory; a part freed while
+/// others are in use is kept for reuse, and once every part is freed the
+/// blocks start over. Every value is freed before the next is read, so each
+/// value is laid out afresh in the space the last one used. Parts must be
+/// freed on the thread that made them.
 class JSONStore {
 public:
     using Array = Vector<JSONElement*>;
@@ -59,10 +59,13 @@ public:
     }
     /// A new empty dictionary.
     Dictionary* dictionary() {
-        if (dictionaries.empty()) return new Dictionary();
-        Dictionary* reused = dictionaries.back();
-        dictionaries.pop_back();
-        return reused;
+        void* place = take(kDictionarySize, freeDictionaries);
+        try {
+            return new (place) Dictionary();
+        } catch (...) {
+            drop(place, freeDictionaries);
+            throw;
+        }
     }
 
     /// Frees element alone, not what its value points to.
@@ -78,18 +81,20 @@ public:
         drop(array, freeArrays);
     }
     /// Frees dictionary, whose values must be disposed already.
-    void give(Dictionary* dictionary);
+    void give(Dictionary* dictionary) {
+        dictionary->~Dictionary();
+        drop(dictionary, freeDictionaries);
+    }
 
 private:
     static constexpr size_t kElementSize = partSize(sizeof(JSONElement));
     static constexpr size_t kStringSize = partSize(sizeof(std::string));
     static constexpr size_t kArraySize = partSize(sizeof(Array));
+    static constexpr size_t kDictionarySize = partSize(sizeof(Dictionary));
     /// Bytes in one block of parts.
     static constexpr size_t kBlockSize = size_t(1) << 16;
     /// Blocks kept once every part is freed; more are given back.
-    static constexpr size_t kBlocksKept = 16;
-    /// Most dictionaries kept for reuse.
-    static constexpr size_t kMaxKept = size_t(1) << 14;
+    static constexpr size_t kBlocksKept = 1024;
 
     /// A freed part, linked to the next one of its size.
     struct FreePart {
@@ -104,7 +109,7 @@ private:
     FreePart* freeElements = nullptr;
     FreePart* freeStrings = nullptr;
     FreePart* freeArrays = nullptr;
-    std::vector<Dictionary*> dictionaries;
+    FreePart* freeDictionaries = nullptr;
 
     void* take(size_t size, FreePart*& freed) {
         if (static_cast<size_t>(limit - cursor) < size) return takeSlow(size, freed);

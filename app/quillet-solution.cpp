@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <new>
 #include <string>
 
@@ -49,6 +50,11 @@ void printAndDispose(JSONElement* element) {
 }  // namespace
 
 int Main() {
+#ifdef M_MXFAST
+    // A value's many small parts are freed together; without fast bins they
+    // are merged as they are freed, not all at once by a later large request.
+    mallopt(M_MXFAST, 0);
+#endif
     static char outputBuffer[1 << 20];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 

@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsndfile1-dev
   xvfb xdotool xclip x11-utils xterm imagemagick
   fonts-dejavu-core fonts-liberation2
-  wamerican jq time rapidjson-dev
+  wamerican jq time rapidjson-dev libsimdjson-dev
   clang libclang-rt-14-dev
   sound-theme-freedesktop
   doxygen doxygen-awesome-css

@@ -1,7 +1,9 @@
-// Map against std::map in the same run, on three workloads: many small
-// dictionaries of quoted keys filled, walked twice and cleared (the document
-// reader's pattern), a large map of string keys with shared stems, and a large
-// map of integers. Prints the best of several runs of each and the ratio.
+// Map against std::map and against std::pmr::map on a pooled memory resource
+// (nodes from an unsynchronized pool, as Map takes them from its own), in the
+// same run, on three workloads: many small dictionaries of quoted keys filled,
+// walked twice and cleared (the document reader's pattern), a large map of
+// string keys with shared stems, and a large map of integers. The three run in
+// turn each round; prints the best round of each and Map's time over each peer's.
 // Run: map_bench [ROUNDS [WORKLOAD]], WORKLOAD one of dictionaries, strings, integers.
 #include "../common/apikeys.h"
 #include "../common/xorshift.h"
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -52,16 +55,30 @@ std::vector<std::string> makeLongKeys(int count) {
 }
 
 template <typename Run>
-double bestSeconds(int rounds, Run run) {
-    double best = 1e30;
-    for (int r = 0; r < rounds; r++) {
-        auto start = std::chrono::steady_clock::now();
-        run();
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (seconds < best) best = seconds;
-    }
-    return best;
+double secondsOf(Run run) {
+    auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+/// The best of rounds runs of each of the three, taken in turn.
+template <typename RunMap, typename RunStd, typename RunPooled>
+void bestSeconds(int rounds, RunMap runMap, RunStd runStd, RunPooled runPooled, double best[3]) {
+    best[0] = best[1] = best[2] = 1e30;
+    for (int r = 0; r < rounds; r++) {
+        double seconds[3] = {secondsOf(runMap), secondsOf(runStd), secondsOf(runPooled)};
+        for (int i = 0; i < 3; i++) {
+            if (seconds[i] < best[i]) best[i] = seconds[i];
+        }
+    }
+}
+
+/// A std::pmr::map whose nodes come from a pool that lives as long as it.
+template <typename Key, typename Value>
+struct PooledMap {
+    std::pmr::unsynchronized_pool_resource pool;
+    std::pmr::map<Key, Value> map{&pool};
+};
 
 uintptr_t sink = 0;
 
@@ -78,8 +95,8 @@ __attribute__((noinline)) void dictionariesMap(const std::vector<std::vector<std
     sink += sum;
 }
 
-__attribute__((noinline)) void dictionariesStd(const std::vector<std::vector<std::string>>& dictionaries) {
-    std::map<std::string, void*> map;
+template <typename StdMap>
+__attribute__((noinline)) void dictionariesStd(const std::vector<std::vector<std::string>>& dictionaries, StdMap& map) {
     uintptr_t sum = 0;
     for (const std::vector<std::string>& keys : dictionaries) {
         for (const std::string& key : keys) map[key] = const_cast<std::string*>(&key);
@@ -100,13 +117,14 @@ __attribute__((noinline)) void longKeysMap(const std::vector<std::string>& keys)
     sink += static_cast<uintptr_t>(found);
 }
 
-__attribute__((noinline)) void longKeysStd(const std::vector<std::string>& keys) {
-    std::map<std::string, int> map;
+template <typename StdMap>
+__attribute__((noinline)) void longKeysStd(const std::vector<std::string>& keys, StdMap& map) {
     for (const std::string& key : keys) map[key] = 1;
     int found = 0;
     for (const std::string& key : keys) found += static_cast<int>(map.count(key));
     for (const auto& entry : map) found += static_cast<int>(entry.first.size());
     sink += static_cast<uintptr_t>(found);
+    map.clear();
 }
 
 __attribute__((noinline)) void integersMap(const std::vector<int>& keys) {
@@ -117,17 +135,37 @@ __attribute__((noinline)) void integersMap(const std::vector<int>& keys) {
     sink += static_cast<uintptr_t>(sum);
 }
 
-__attribute__((noinline)) void integersStd(const std::vector<int>& keys) {
-    std::map<int, int> map;
+template <typename StdMap>
+__attribute__((noinline)) void integersStd(const std::vector<int>& keys, StdMap& map) {
     for (int key : keys) map[key] += 1;
     long sum = 0;
     for (const auto& entry : map) sum += entry.first * entry.second;
     sink += static_cast<uintptr_t>(sum);
+    map.clear();
 }
 
-void report(const char* name, double mapSeconds, double stdSeconds) {
-    std::printf("%-34s Map %8.2f ms   std::map %8.2f ms   ratio %.2f\n", name, mapSeconds * 1e3, stdSeconds * 1e3,
-                mapSeconds / stdSeconds);
+void report(const char* name, const double seconds[3]) {
+    std::printf("%-32s Map %7.2f ms  std::map %7.2f ms (ratio %.2f)  pooled pmr::map %7.2f ms (ratio %.2f)\n", name,
+                seconds[0] * 1e3, seconds[1] * 1e3, seconds[0] / seconds[1], seconds[2] * 1e3, seconds[0] / seconds[2]);
+}
+
+// Times Map's run against runStd on a std::map and on a pooled
+// std::pmr::map, each made inside its timed run, as Map's is.
+template <typename Key, typename Value, typename RunMap, typename RunStd>
+void compareMaps(const char* name, int rounds, RunMap runMap, RunStd runStd) {
+    double best[3];
+    bestSeconds(
+        rounds, runMap,
+        [&] {
+            std::map<Key, Value> map;
+            runStd(map);
+        },
+        [&] {
+            PooledMap<Key, Value> pooled;
+            runStd(pooled.map);
+        },
+        best);
+    report(name, best);
 }
 
 }  // namespace
@@ -142,13 +180,16 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 300000; i++) integers.push_back(static_cast<int>(nextRandom(1u << 30)));
 
     if (only.empty() || only == "dictionaries")
-        report("200000 dictionaries, 5-15 keys", bestSeconds(rounds, [&] { dictionariesMap(dictionaries); }),
-               bestSeconds(rounds, [&] { dictionariesStd(dictionaries); }));
+        compareMaps<std::string, void*>(
+            "200000 dictionaries, 5-15 keys", rounds, [&] { dictionariesMap(dictionaries); },
+            [&](auto& map) { dictionariesStd(dictionaries, map); });
     if (only.empty() || only == "strings")
-        report("100000 string keys, 0-40 bytes", bestSeconds(rounds, [&] { longKeysMap(longKeys); }),
-               bestSeconds(rounds, [&] { longKeysStd(longKeys); }));
+        compareMaps<std::string, int>(
+            "100000 string keys, 0-40 bytes", rounds, [&] { longKeysMap(longKeys); },
+            [&](auto& map) { longKeysStd(longKeys, map); });
     if (only.empty() || only == "integers")
-        report("300000 integer keys", bestSeconds(rounds, [&] { integersMap(integers); }),
-               bestSeconds(rounds, [&] { integersStd(integers); }));
+        compareMaps<int, int>(
+            "300000 integer keys", rounds, [&] { integersMap(integers); },
+            [&](auto& map) { integersStd(integers, map); });
     return sink == 42 ? 1 : 0;
 }

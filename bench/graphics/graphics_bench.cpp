@@ -1,6 +1,8 @@
 // Each kind of shape, text and image drawn through GWindow against a bare
-// QPainter drawing the same thing into a QImage of the window's size, one
-// painter per shape. Prints the time per call of both and their ratio.
+// QPainter drawing the same thing into a QImage of the window's size, the
+// painter kept open over the calls as the window keeps its own. The two sides
+// take turns, round by round. Prints the best round's time per call of both
+// and their ratio.
 #include "error.h"
 #include "gwindow.h"
 
@@ -33,27 +35,15 @@ constexpr int kRounds = 7;
 int xOf(int i) { return (i * 37) % (kWidth - 120); }
 int yOf(int i) { return (i * 23) % (kHeight - 80); }
 
-/// Nanoseconds per call, the best of several rounds.
-double timePerCall(const std::function<void(int)>& draw) {
-    double best = 1e30;
-    for (int round = 0; round < kRounds; round++) {
-        QElapsedTimer clock;
-        clock.start();
-        for (int i = 0; i < kCalls; i++) draw(i);
-        best = std::min(best, static_cast<double>(clock.nsecsElapsed()) / kCalls);
-    }
-    return best;
+/// Nanoseconds per call of one round.
+double roundTime(const std::function<void(int)>& draw) {
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kCalls; i++) draw(i);
+    return static_cast<double>(clock.nsecsElapsed()) / kCalls;
 }
 
 QImage bare(kWidth, kHeight, QImage::Format_RGB32);
-
-/// A bare painter with a one-pixel solid pen (and brush when filling), as a plain program would set it up.
-void withPainter(bool fill, const std::function<void(QPainter&)>& draw) {
-    QPainter painter(&bare);
-    painter.setPen(QPen(Qt::red, 1));
-    if (fill) painter.setBrush(Qt::red);
-    draw(painter);
-}
 
 QPolygon star(int x, int y) {
     QPolygon p;
@@ -70,8 +60,9 @@ Vector<GPoint> starPoints() {
 
 struct Kind {
     const char* name;
+    bool fill;  // whether the peer's painter has a brush
     std::function<void(GWindow&, int)> library;
-    std::function<void(int)> peer;
+    std::function<void(QPainter&, int)> peer;
 };
 
 }  // namespace
@@ -100,43 +91,45 @@ int main(int argc, char** argv) {
     const std::string spriteName = spritePath.toStdString();
 
     const Kind kinds[] = {
-        {"drawLine", [](GWindow& w, int i) { w.drawLine(xOf(i), yOf(i), xOf(i) + 100, yOf(i) + 60); },
-         [](int i) {
-             withPainter(false, [i](QPainter& p) { p.drawLine(xOf(i), yOf(i), xOf(i) + 100, yOf(i) + 60); });
-         }},
-        {"drawRect", [](GWindow& w, int i) { w.drawRect(xOf(i), yOf(i), 100, 60); },
-         [](int i) { withPainter(false, [i](QPainter& p) { p.drawRect(xOf(i), yOf(i), 100, 60); }); }},
-        {"fillRect", [](GWindow& w, int i) { w.fillRect(xOf(i), yOf(i), 100, 60); },
-         [](int i) { withPainter(true, [i](QPainter& p) { p.fillRect(xOf(i), yOf(i), 101, 61, Qt::red); }); }},
-        {"drawOval", [](GWindow& w, int i) { w.drawOval(xOf(i), yOf(i), 100, 60); },
-         [](int i) { withPainter(false, [i](QPainter& p) { p.drawEllipse(xOf(i), yOf(i), 100, 60); }); }},
-        {"fillOval", [](GWindow& w, int i) { w.fillOval(xOf(i), yOf(i), 100, 60); },
-         [](int i) { withPainter(true, [i](QPainter& p) { p.drawEllipse(xOf(i), yOf(i), 100, 60); }); }},
-        {"drawArc", [](GWindow& w, int i) { w.drawArc(xOf(i), yOf(i), 100, 60, 30, 240); },
-         [](int i) {
-             withPainter(false, [i](QPainter& p) { p.drawArc(xOf(i), yOf(i), 100, 60, 30 * 16, 240 * 16); });
-         }},
-        {"fillArc", [](GWindow& w, int i) { w.fillArc(xOf(i), yOf(i), 100, 60, 30, 240); },
-         [](int i) { withPainter(true, [i](QPainter& p) { p.drawPie(xOf(i), yOf(i), 100, 60, 30 * 16, 240 * 16); }); }},
-        {"drawPolygon", [&](GWindow& w, int i) { w.drawPolygon(points, xOf(i), yOf(i)); },
-         [](int i) { withPainter(false, [i](QPainter& p) { p.drawPolygon(star(xOf(i), yOf(i)), Qt::OddEvenFill); }); }},
-        {"fillPolygon", [&](GWindow& w, int i) { w.fillPolygon(points, xOf(i), yOf(i)); },
-         [](int i) { withPainter(true, [i](QPainter& p) { p.drawPolygon(star(xOf(i), yOf(i)), Qt::OddEvenFill); }); }},
-        {"drawString", [](GWindow& w, int i) { w.drawString("Score: 12345 lives 3", xOf(i), yOf(i) + 20); },
-         [&](int i) {
-             withPainter(false, [&, i](QPainter& p) {
-                 p.setFont(font);
-                 p.drawText(xOf(i), yOf(i) + 20, text);
-             });
-         }},
-        {"drawImage", [&](GWindow& w, int i) { w.drawImage(spriteName, xOf(i), yOf(i)); },
-         [&](int i) { withPainter(false, [&, i](QPainter& p) { p.drawImage(xOf(i), yOf(i), decoded); }); }},
+        {"drawLine", false, [](GWindow& w, int i) { w.drawLine(xOf(i), yOf(i), xOf(i) + 100, yOf(i) + 60); },
+         [](QPainter& p, int i) { p.drawLine(xOf(i), yOf(i), xOf(i) + 100, yOf(i) + 60); }},
+        {"drawRect", false, [](GWindow& w, int i) { w.drawRect(xOf(i), yOf(i), 100, 60); },
+         [](QPainter& p, int i) { p.drawRect(xOf(i), yOf(i), 100, 60); }},
+        {"fillRect", true, [](GWindow& w, int i) { w.fillRect(xOf(i), yOf(i), 100, 60); },
+         [](QPainter& p, int i) { p.fillRect(xOf(i), yOf(i), 101, 61, Qt::red); }},
+        {"drawOval", false, [](GWindow& w, int i) { w.drawOval(xOf(i), yOf(i), 100, 60); },
+         [](QPainter& p, int i) { p.drawEllipse(xOf(i), yOf(i), 100, 60); }},
+        {"fillOval", true, [](GWindow& w, int i) { w.fillOval(xOf(i), yOf(i), 100, 60); },
+         [](QPainter& p, int i) { p.drawEllipse(xOf(i), yOf(i), 100, 60); }},
+        {"drawArc", false, [](GWindow& w, int i) { w.drawArc(xOf(i), yOf(i), 100, 60, 30, 240); },
+         [](QPainter& p, int i) { p.drawArc(xOf(i), yOf(i), 100, 60, 30 * 16, 240 * 16); }},
+        {"fillArc", true, [](GWindow& w, int i) { w.fillArc(xOf(i), yOf(i), 100, 60, 30, 240); },
+         [](QPainter& p, int i) { p.drawPie(xOf(i), yOf(i), 100, 60, 30 * 16, 240 * 16); }},
+        {"drawPolygon", false, [&](GWindow& w, int i) { w.drawPolygon(points, xOf(i), yOf(i)); },
+         [](QPainter& p, int i) { p.drawPolygon(star(xOf(i), yOf(i)), Qt::OddEvenFill); }},
+        {"fillPolygon", true, [&](GWindow& w, int i) { w.fillPolygon(points, xOf(i), yOf(i)); },
+         [](QPainter& p, int i) { p.drawPolygon(star(xOf(i), yOf(i)), Qt::OddEvenFill); }},
+        {"drawString", false, [](GWindow& w, int i) { w.drawString("Score: 12345 lives 3", xOf(i), yOf(i) + 20); },
+         [&](QPainter& p, int i) { p.drawText(xOf(i), yOf(i) + 20, text); }},
+        {"drawImage", false, [&](GWindow& w, int i) { w.drawImage(spriteName, xOf(i), yOf(i)); },
+         [&](QPainter& p, int i) { p.drawImage(xOf(i), yOf(i), decoded); }},
     };
     std::printf("%-12s %12s %12s %8s\n", "shape", "GWindow ns", "QPainter ns", "ratio");
     double worst = 0;
     for (const Kind& kind : kinds) {
-        const double library = timePerCall([&](int i) { kind.library(*gw, i); });
-        const double peer = timePerCall(kind.peer);
+        // The peer's painter, set up as a plain program would: a one-pixel
+        // solid pen, a brush when filling, the font; open for the whole kind.
+        QPainter painter(&bare);
+        painter.setPen(QPen(Qt::red, 1));
+        if (kind.fill) painter.setBrush(Qt::red);
+        painter.setFont(font);
+        double library = 1e30;
+        double peer = 1e30;
+        for (int round = 0; round < kRounds; round++) {
+            library = std::min(library, roundTime([&](int i) { kind.library(*gw, i); }));
+            peer = std::min(peer, roundTime([&](int i) { kind.peer(painter, i); }));
+        }
+        painter.end();
         worst = std::max(worst, library / peer);
         std::printf("%-12s %12.0f %12.0f %8.2f\n", kind.name, library, peer, library / peer);
     }

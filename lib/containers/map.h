@@ -15,8 +15,8 @@
 #include <string>
 #include <utility>
 
-namespace _md {
-struct MapDrain;
+namespace containersdetail {
+struct QuilletMapDrain;
 }
 
 /// An ordered map from keys to values, kept as a balanced (AVL) search tree.

@@ -6,18 +6,33 @@
 
 namespace gplatform {
 
+namespace {
+
+// The half-width, in doubled coordinates, of the filled oval's row at doubled
+// height y: the largest X with X * X * h2 <= w2 * (h2 - y * y), computed in
+// Wide, which must hold that product.
+template <typename Wide>
+long long ovalHalfWidth(long long width, long long height, long long y) {
+    const Wide w2 = static_cast<Wide>(width) * static_cast<Wide>(width);
+    const Wide h2 = static_cast<Wide>(height) * static_cast<Wide>(height);
+    const Wide limit = w2 * (h2 - static_cast<Wide>(y) * static_cast<Wide>(y));  // X * X * h2 <= limit
+    long long x = static_cast<long long>(std::sqrt(static_cast<double>(limit) / static_cast<double>(h2)));
+    while (static_cast<Wide>(x + 1) * static_cast<Wide>(x + 1) * h2 <= limit) x++;
+    while (x > 0 && static_cast<Wide>(x) * static_cast<Wide>(x) * h2 > limit) x--;
+    return x;
+}
+
+}  // namespace
+
 OvalSpan ovalSpan(long long width, long long height, long long row) {
     if (width <= 0 || height <= 0 || row < 0 || row >= height) return {0, -1};
     // Doubled coordinates from the box centre: X = 2 * column + 1 - width.
     const long long y = 2 * row + 1 - height;
     if (std::llabs(y) <= 1) return {0, width - 1};
-    using Wide = __int128;
-    const Wide w2 = static_cast<Wide>(width) * width;
-    const Wide h2 = static_cast<Wide>(height) * height;
-    const Wide limit = w2 * (h2 - static_cast<Wide>(y) * y);  // X * X * h2 <= limit
-    long long x = static_cast<long long>(std::sqrt(static_cast<double>(limit) / static_cast<double>(h2)));
-    while (static_cast<Wide>(x + 1) * (x + 1) * h2 <= limit) x++;
-    while (x > 0 && static_cast<Wide>(x) * x * h2 > limit) x--;
+    // Up to 2^15 on a side every product fits in 64 bits.
+    constexpr long long kNarrow = 1 << 15;
+    long long x = width <= kNarrow && height <= kNarrow ? ovalHalfWidth<long long>(width, height, y)
+                                                        : ovalHalfWidth<__int128>(width, height, y);
     const long long parity = (width - 1) % 2;
     if ((x - parity) % 2 != 0) x--;
     if (x < parity) x = parity;  // the middle column(s) always

@@ -1,6 +1,5 @@
 #include "lexicon.h"
 
-#include "strlib.h"
 #include <algorithm>
 
 namespace {
@@ -69,11 +68,7 @@ bool Lexicon::containsPrefix(const std::string& prefix) const {
         return containsPrefix(lower);
     }
     if (traceToLastEdge(prefix) != nullptr) return true;
-    for (const std::string& word : addedWords) {
-        if (startsWith(word, prefix)) return true;
-        if (prefix < word) return false;
-    }
-    return false;
+    return addedWords.size() > 0 && addedWords.containsPrefix(prefix);
 }
 
 const Lexicon::Edge* Lexicon::findEdgeForChar(const Edge* list, char ch) const {

@@ -4,6 +4,7 @@
 /// \file
 /// Lexicon, a word list that answers word and prefix questions quickly.
 
+#include "private/wordtable.h"
 #include "set.h"
 #include "stack.h"
 #include <cstddef>
@@ -130,8 +131,7 @@ private:
     std::string setWord;
     const Edge* currentEdge;
     Stack<const Edge*> edgeStack;
-    Set<std::string>::iterator setPos;
-    Set<std::string>::iterator setEnd;
+    int setIndex;
     bool setUsedUp;
 
     bool dawgWordIsCurrent() const;

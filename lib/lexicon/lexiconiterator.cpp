@@ -1,12 +1,11 @@
 #include "lexicon.h"
 
-Lexicon::iterator::iterator() : owner(nullptr), wordIndex(0), currentEdge(nullptr), setUsedUp(true) {}
+Lexicon::iterator::iterator() : owner(nullptr), wordIndex(0), currentEdge(nullptr), setIndex(0), setUsedUp(true) {}
 
 Lexicon::iterator Lexicon::begin() const {
     iterator it;
     it.owner = this;
-    it.setPos = addedWords.begin();
-    it.setEnd = addedWords.end();
+    addedWords.sortWords();
     it.advanceToNextWordInDawg();
     it.advanceToNextWordInSet();
     return it;
@@ -87,11 +86,10 @@ void Lexicon::iterator::advanceToNextWordInDawg() {
 }
 
 void Lexicon::iterator::advanceToNextWordInSet() {
-    if (setPos == setEnd) {
+    if (setIndex == owner->addedWords.size()) {
         setUsedUp = true;
         return;
     }
     setUsedUp = false;
-    setWord = *setPos;
-    ++setPos;
+    setWord = owner->addedWords.inOrder(setIndex++);
 }

@@ -221,7 +221,7 @@ TEST(Map, DrainVisitsEveryEntryInOrderAndLeavesTheMapEmpty) {
         SCOPED_TRACE(n);
         Map<int, std::string> m = scrambledMap(n);
         std::vector<int> seen;
-        _md::MapDrain::mapAllAndClear(m, [&seen](const int& key, std::string& value) {
+        containersdetail::QuilletMapDrain::mapAllAndClear(m, [&seen](const int& key, std::string& value) {
             EXPECT_EQ(value, std::string(40, 'a') + std::to_string(key));
             std::string taken = std::move(value);
             seen.push_back(key);
@@ -243,7 +243,7 @@ TEST(Map, DrainThatThrowsPartwayStillEmptiesTheMap) {
         SCOPED_TRACE(stopAt);
         Map<int, std::string> m = scrambledMap(64);
         std::vector<int> seen;
-        EXPECT_THROW(_md::MapDrain::mapAllAndClear(m,
+        EXPECT_THROW(containersdetail::QuilletMapDrain::mapAllAndClear(m,
                                                    [&seen, stopAt](const int& key, std::string&) {
                                                        if (key == stopAt) throw std::runtime_error("stop");
                                                        seen.push_back(key);

@@ -211,3 +211,43 @@ TEST(Lexicon, TraversalStatementWalksACopyAndStopsAtBreak) {
 }
 
 }  // namespace
+
+TEST(Lexicon, AddsBetweenQuestionsKeepAnswersAndOrder) {
+    // Words of any bytes (apostrophes, digits, UTF-8), added in batches with
+    // questions and copies in between, checked against std::set each time.
+    const std::vector<std::string> pieces = {"a", "b", "z", "'", "1", "\xc3\xa9", "-", "ab", "qu"};
+    std::mt19937 rng(777);
+    Lexicon lex;
+    std::set<std::string> all;
+    for (int batch : {1, 2, 5, 40, 300, 3000}) {
+        for (int i = 0; i < batch; i++) {
+            std::string word;
+            for (unsigned n = 1 + rng() % 6; n > 0; n--) word += pieces[rng() % pieces.size()];
+            lex.add(word);
+            all.insert(word);
+        }
+        SCOPED_TRACE(all.size());
+        Lexicon copy = lex;
+        for (const Lexicon* which : {&lex, &copy}) {
+            ASSERT_EQ(wordsOf(*which), std::vector<std::string>(all.begin(), all.end()));
+            ASSERT_EQ(which->size(), int(all.size()));
+        }
+        for (int probe = 0; probe < 200; probe++) {
+            std::string text;
+            for (unsigned n = rng() % 5; n > 0; n--) text += pieces[rng() % pieces.size()];
+            auto next = all.lower_bound(text);
+            bool prefixExpected = next != all.end() && next->compare(0, text.size(), text) == 0;
+            EXPECT_EQ(lex.containsPrefix(text), prefixExpected) << text;
+            EXPECT_EQ(copy.contains(text), all.count(text) == 1) << text;
+        }
+        // The copy takes later words without touching the original.
+        copy.add(
+            "\xff"
+            "only in the copy");
+        EXPECT_FALSE(
+            lex.contains("\xff"
+                         "only in the copy"));
+        EXPECT_FALSE(lex.containsPrefix("\xff"));
+        EXPECT_TRUE(copy.containsPrefix("\xff"));
+    }
+}

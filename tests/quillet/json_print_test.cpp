@@ -3,6 +3,7 @@
 // freed all the same and the next value printed whole.
 #include "error.h"
 #include "json.h"
+#include "jsonsink.h"
 #include "readjson.h"
 #include "tokenscanner.h"
 
@@ -15,8 +16,7 @@
 
 namespace {
 
-// Large blocks asked for without throwing fail while this is set.
-bool gFailLargeBlocks = false;
+// The printer's room is refused past this size while a test sets it.
 constexpr size_t kLargeBlock = size_t(4) << 20;
 
 JSONElement* read(const std::string& text) { return readJSON(text); }
@@ -105,9 +105,9 @@ TEST(JSONPrintAndDispose, TextWithoutMemoryWritesNothingAndFreesTheValue) {
         std::string text = std::string(size_t(depth), '[') + big + std::string(size_t(depth), ']');
         JSONElement* element = read(text);
         std::ostringstream out;
-        gFailLargeBlocks = true;
+        JSONSink::limitRoom(kLargeBlock);
         EXPECT_THROW(printAndDisposeJSON(element, out), std::bad_alloc);
-        gFailLargeBlocks = false;
+        JSONSink::limitRoom(0);
         EXPECT_EQ(out.str(), "");
         // The next value finds the printer as it was.
         EXPECT_EQ(printedWhileFreed("{\"y\":[1],\"x\":true}"), "{\"x\":true,\"y\":[1]}\n");
@@ -116,14 +116,3 @@ TEST(JSONPrintAndDispose, TextWithoutMemoryWritesNothingAndFreesTheValue) {
 }
 
 }  // namespace
-
-// Only the printer asks for blocks without throwing; the rest of the program
-// keeps the ordinary allocator. A leak of the value shows in the sanitizer build.
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    if (gFailLargeBlocks && size >= kLargeBlock) return nullptr;
-    try {
-        return ::operator new[](size);
-    } catch (std::bad_alloc&) {
-        return nullptr;
-    }
-}

@@ -1,13 +1,20 @@
-// A walk that visits a map's entries in order and frees each one behind it,
-// for code that reads a map once and then throws it away: one pass over the
-// tree in place of mapAll and clear. Not part of Map's interface.
+// quillet's way into Map's tree: a walk that visits a map's entries in order
+// and frees each one behind it, one pass over the tree in place of mapAll and
+// clear, for its printer, which reads each dictionary once and then throws it
+// away. A friend of Map, kept for quillet (and Map's own tests); not part of
+// Map's interface, and no program of a student's should call it.
 
 #ifndef TARVO_CONTAINERS_PRIVATE_MAPDRAIN_H
 #define TARVO_CONTAINERS_PRIVATE_MAPDRAIN_H
 
-namespace _md {
+#include <cstddef>
 
-struct MapDrain {
+namespace containersdetail {
+
+struct QuilletMapDrain {
+    /// Most freed nodes the drains leave in the thread's pool.
+    static constexpr std::size_t kPooled = 4096;
+
     /// Calls fn(key, value) for every entry of map in ascending key order,
     /// freeing each entry once fn has returned. The map is empty afterwards,
     /// also when fn throws.
@@ -24,13 +31,24 @@ struct MapDrain {
         // current node and these, with their right subtrees.
         Node* pending[Map<KeyType, ValueType>::kMaxHeight];
         int depth = 0;
-        typename Pool::Chain freed;
         // Visits a node and frees it; its right subtree is what comes next.
-        auto visitAndFree = [&fn, &freed](Node* visited) {
+        // A few nodes go back to the thread's pool, where the next small
+        // value finds them still in cache; the rest go to the heap, so a large
+        // value freed whole leaves it room in one piece, and the next large
+        // value's nodes are cut from it in the order they are made, close
+        // together, where the pool would hand them out scattered.
+        typename Pool::Chain freed;
+        std::size_t room = Pool::kept() < kPooled ? kPooled - Pool::kept() : 0;
+        auto visitAndFree = [&fn, &freed, &room](Node* visited) {
             fn(static_cast<const KeyType&>(visited->key), visited->value);
             Node* right = visited->right;
             visited->~Node();
-            freed.add(visited);
+            if (room > 0) {
+                freed.add(visited);
+                room--;
+            } else {
+                Pool::release(visited);
+            }
             return right;
         };
         try {
@@ -60,6 +78,6 @@ struct MapDrain {
     }
 };
 
-}  // namespace _md
+}  // namespace containersdetail
 
 #endif

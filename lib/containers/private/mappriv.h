@@ -98,4 +98,4 @@ void releaseComparator();
 
 /// Test-only access to the tree; defined by the container tests.
 friend struct ContainerPeek;
-friend struct _md::MapDrain;
+friend struct containersdetail::QuilletMapDrain;

@@ -51,6 +51,13 @@ public:
         chain.add(place);
         give(chain);
     }
+    /// How many freed blocks the calling thread's pool holds.
+    static std::size_t kept() { return kOverAligned ? 0 : state().count; }
+    /// Frees storage from take straight to the heap, past the pool.
+    static void release(void* place) {
+        if (kOverAligned) return ::operator delete(place, std::align_val_t(Align));
+        ::operator delete(place);
+    }
     /// Hands back every block of chain at once.
     static void give(Chain& chain) {
         if (chain.head == nullptr) return;

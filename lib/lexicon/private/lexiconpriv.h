@@ -5,7 +5,7 @@ Edge* edges;
 Edge* startEdge;
 int edgeCount;
 int dawgWordCount;
-Set<std::string> addedWords;
+lexicondetail::WordTable addedWords;
 
 const Edge* findEdgeForChar(const Edge* list, char ch) const;
 const Edge* traceToLastEdge(const std::string& s) const;

@@ -13,6 +13,7 @@
 /// The graphics window. There is one window per process: every GWindow
 /// made after the first shares it. Drawing goes into an off-screen buffer
 /// that reaches the screen at repaint(), pause() or a wait for an event.
+/// Every drawing function with the picture its example draws: \ref graphics_gallery "Drawing, at a glance".
 /// \example_of{graphics,window}
 /// \fails_with{msg_cant_create_window}
 class GWindow {

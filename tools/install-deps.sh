@@ -9,7 +9,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
   libsdl2-dev libsndfile1-dev
   xvfb xdotool xclip x11-utils xterm imagemagick
-  fonts-dejavu-core fonts-liberation2
+  weston qt6-wayland
+  fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
+  libnss-wrapper
+  alacritty sakura libgl1-mesa-dri
   wamerican jq time rapidjson-dev libsimdjson-dev
   clang libclang-rt-14-dev
   sound-theme-freedesktop

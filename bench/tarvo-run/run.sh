@@ -6,20 +6,12 @@
 #    xargs -P $(nproc) against the same runs in the terminal (NOCONSOLE, piped
 #    input): runs per second, peak RSS per run (median), and the ratio.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
 runs=${RUNS:-200}
-build=${BUILD_DIR:-build}
-cmake --build "$build" -j 8 --target tarvo-run tarvo_run_bench_animation tarvo_run_bench_greeter >/dev/null
-tarvo_run=$(realpath "$build/tools/tarvo-run/tarvo-run")
-animation=$(realpath "$build/bench/tarvo-run/tarvo_run_bench_animation")
-greeter=$(realpath "$build/bench/tarvo-run/tarvo_run_bench_greeter")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work" HOME="$work"
-unset DISPLAY WAYLAND_DISPLAY NOCONSOLE
-
-now() { date +%s.%N; }
-seconds_since() { awk -v a="$(now)" -v b="$1" 'BEGIN { printf "%.2f", a - b }'; }
+# shellcheck source=setup.sh
+. "$(dirname "$0")/setup.sh"
+bench_setup tarvo_run_bench_animation tarvo_run_bench_greeter
+animation=$(bench_program tarvo_run_bench_animation)
+greeter=$(bench_program tarvo_run_bench_greeter)
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 start=$(now)

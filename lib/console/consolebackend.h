@@ -34,7 +34,7 @@ inline constexpr int kDefaultConsoleMaxLines = 1000000;
 /// MiB of text the console keeps before it drops the oldest lines.
 inline constexpr int kDefaultConsoleMaxMegabytes = 128;
 
-/// The characters that fill a number of MiB of text, two bytes each as the console holds them.
+/// The characters that fill a number of MiB of text at two bytes each.
 inline constexpr int consoleCharactersIn(int megabytes) { return megabytes * (1 << 19); }
 
 /// Largest megabyte count whose characters still fit the console's int count.

@@ -129,6 +129,8 @@ void awaitScreenUpdate();
 
 /// For tests: the buffer's pixel (or the screen's when screen is true) as packed RGB; -1 outside.
 int pixelAt(bool screen, int x, int y);
+/// For tests: the buffer's pixel at device pixel (x, y) as packed RGB; -1 outside.
+int devicePixelAt(int x, int y);
 /// For tests: the title the window shows.
 std::string shownTitle();
 

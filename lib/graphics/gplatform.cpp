@@ -80,6 +80,13 @@ void createWindowAndBuffer() {
     std::this_thread::sleep_for(std::chrono::milliseconds(kWindowCreationPauseMs));
 }
 
+bool pathHasNaN(const Vector<GPoint>& polygon, double dx, double dy) {
+    for (int i = 0; i < polygon.size(); i++) {
+        if (anyNaN({polygon.get(i).getX() + dx, polygon.get(i).getY() + dy})) return true;
+    }
+    return false;
+}
+
 std::vector<gbackend::PixelPoint> closedPath(const Vector<GPoint>& polygon, double dx, double dy) {
     const int n = polygon.size();
     std::vector<gbackend::PixelPoint> path;
@@ -116,6 +123,13 @@ long long px(double v) {
     if (rounded > kLimit) return static_cast<long long>(kLimit);
     if (rounded < -kLimit - 1) return static_cast<long long>(-kLimit - 1);
     return static_cast<long long>(rounded);
+}
+
+bool anyNaN(std::initializer_list<double> values) {
+    for (double v : values) {
+        if (std::isnan(v)) return true;
+    }
+    return false;
 }
 
 gbackend::PixelRect pixelRect(double x, double y, double width, double height) {
@@ -231,26 +245,31 @@ void GPlatform::restoreGraphicsState(int id) {
 }
 
 void GPlatform::drawLine(int id, double x0, double y0, double x1, double y1) {
+    if (anyNaN({x0, y0, x1, y1})) return;
     DrawingScope scope(id);
     gbackend::drawLine(px(x0), px(y0), px(x1), px(y1), penColor);
 }
 
 void GPlatform::drawRect(int id, double x, double y, double width, double height) {
+    if (anyNaN({x, y, width, height})) return;
     DrawingScope scope(id);
     gbackend::frameRect(pixelRect(x, y, width, height), penColor);
 }
 
 void GPlatform::fillRect(int id, double x, double y, double width, double height) {
+    if (anyNaN({x, y, width, height})) return;
     DrawingScope scope(id);
     gbackend::fillRect(pixelRect(x, y, width, height), penColor);
 }
 
 void GPlatform::drawOval(int id, double x, double y, double width, double height) {
+    if (anyNaN({x, y, width, height})) return;
     DrawingScope scope(id);
     gbackend::frameOval(pixelRect(x, y, width, height), penColor);
 }
 
 void GPlatform::fillOval(int id, double x, double y, double width, double height) {
+    if (anyNaN({x, y, width, height})) return;
     DrawingScope scope(id);
     gbackend::fillOval(pixelRect(x, y, width, height), penColor);
 }
@@ -270,6 +289,7 @@ void arcAngles(double start, double sweep, int& startDegrees, int& sweepDegrees)
 
 void GPlatform::drawArc(int id, double x, double y, double width, double height, double start, double sweep) {
     int startDegrees, sweepDegrees;
+    if (anyNaN({x, y, width, height, start, sweep})) return;
     arcAngles(start, sweep, startDegrees, sweepDegrees);
     DrawingScope scope(id);
     gbackend::frameArc(pixelRect(x, y, width, height), startDegrees, sweepDegrees, penColor);
@@ -277,19 +297,20 @@ void GPlatform::drawArc(int id, double x, double y, double width, double height,
 
 void GPlatform::fillArc(int id, double x, double y, double width, double height, double start, double sweep) {
     int startDegrees, sweepDegrees;
+    if (anyNaN({x, y, width, height, start, sweep})) return;
     arcAngles(start, sweep, startDegrees, sweepDegrees);
     DrawingScope scope(id);
     gbackend::fillArc(pixelRect(x, y, width, height), startDegrees, sweepDegrees, penColor);
 }
 
 void GPlatform::drawPolygon(int id, const Vector<GPoint>& polygon, double dx, double dy) {
-    if (polygon.size() < 2) return;
+    if (polygon.size() < 2 || pathHasNaN(polygon, dx, dy)) return;
     DrawingScope scope(id);
     gbackend::framePolygon(closedPath(polygon, dx, dy), penColor);
 }
 
 void GPlatform::fillPolygon(int id, const Vector<GPoint>& polygon, double dx, double dy) {
-    if (polygon.size() < 2) return;
+    if (polygon.size() < 2 || pathHasNaN(polygon, dx, dy)) return;
     DrawingScope scope(id);
     gbackend::fillPolygon(closedPath(polygon, dx, dy), penColor);
 }

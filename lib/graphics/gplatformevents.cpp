@@ -1,26 +1,36 @@
 // The event queue, waiting and polling, mouse clicks, the interval timer and pause.
+// At most one tick of the interval timer waits in the queue: a later tick
+// merges into it, so a program slower than its timer never falls behind.
 #include "gplatformstate.h"
 
 #include "error.h"
 #include "gwindowpriv.h"
-#include "queue.h"
 #include "runclock.h"
 #include "scriptedrun.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <map>
+#include <vector>
 
 using namespace gplatform;
 using namespace headless;
 
 namespace {
 
-constexpr double kClickTime = 500;
 constexpr double kCloseGraceMs = 500;
 
-Queue<GEvent> eventQueue;
+/// A queued event; tick marks the interval timer's own tick.
+struct QueuedEvent {
+    GEvent event;
+    bool tick;
+};
+
+std::deque<QueuedEvent> eventQueue;
+bool tickQueued = false;
 std::recursive_mutex eventQueueLock;
 std::condition_variable_any queueFilled;
 int intervalTimer = 0;
@@ -53,6 +63,36 @@ void postProduced(const GEvent& e, int modifierBits = 0, int buttonCode = NO_BUT
     postEvent(ProducedEvent(e, modifierBits, buttonCode));
 }
 
+/// Takes the first queued event; the queue must not be empty (eventQueueLock held).
+GEvent dequeueFirst() {
+    const QueuedEvent first = eventQueue.front();
+    eventQueue.pop_front();
+    if (first.tick) tickQueued = false;
+    return first.event;
+}
+
+/// Queues a tick, or restamps the one still waiting; answers whether it is new (eventQueueLock held).
+bool queueTick() {
+    const GEvent tick = ProducedEvent(GTimerEvent(TIMER_TICKED), 0, NO_BUTTON);
+    if (tickQueued) {
+        for (QueuedEvent& queued : eventQueue) {
+            if (queued.tick) queued.event = tick;
+        }
+        return false;
+    }
+    eventQueue.push_back({tick, true});
+    tickQueued = true;
+    queueFilled.notify_all();
+    return true;
+}
+
+void dropQueuedTick() {
+    if (!tickQueued) return;
+    eventQueue.erase(std::remove_if(eventQueue.begin(), eventQueue.end(), [](const QueuedEvent& q) { return q.tick; }),
+                     eventQueue.end());
+    tickQueued = false;
+}
+
 template <typename Typed>
 void waitForEventOfClass(Typed& e, int eventClass) {
     while (true) {
@@ -69,8 +109,8 @@ template <typename Typed>
 bool nextEventOfClass(Typed& e, int eventClass) {
     scriptPoll();
     QueueLock lock(eventQueueLock);
-    while (!eventQueue.isEmpty()) {
-        const GEvent next = eventQueue.dequeue();
+    while (!eventQueue.empty()) {
+        const GEvent next = dequeueFirst();
         if (next.getEventClass() == eventClass) {
             e = Typed(next);
             return true;
@@ -94,16 +134,22 @@ bool withinDragDistance(const GMouseEvent& e) {
     return std::fabs(e.getX() - pressEvent.getX()) + std::fabs(e.getY() - pressEvent.getY()) < gbackend::dragDistance();
 }
 
-/// Whether a release ends a click: the press was short, on the same button,
-/// and the mouse never went further than the drag distance.
+/// Whether a release ends a click: on the same button, and the mouse never
+/// went further than the drag distance. A slow press still clicks.
 bool completesClick(const GMouseEvent& e) {
-    return clickPending && e.getButton() == pressEvent.getButton() && withinDragDistance(e) &&
-           e.getEventTime() - pressEvent.getEventTime() < kClickTime;
+    return clickPending && e.getButton() == pressEvent.getButton() && withinDragDistance(e);
 }
 
 /// The deadline of the timer's next tick, counted from its start so that
 /// ticks do not drift.
 double nextTickDeadline() { return timerStart + static_cast<double>(timerTicks + 1) * timerInterval; }
+
+/// Moves past the ticks whose time has gone by while the UI thread was busy:
+/// they would only merge into the one queued.
+void skipMissedTicks() {
+    const double due = std::floor((clockNow() - timerStart) / timerInterval);
+    if (due >= static_cast<double>(timerTicks + 1) && due < 9e18) timerTicks = static_cast<long long>(due);
+}
 
 }  // namespace
 
@@ -155,8 +201,13 @@ void handleKey(const KeyInput& input) {
 }
 
 void releaseAllKeys() {
-    std::lock_guard<std::mutex> lock(keysLock);
-    keysDown.clear();
+    std::vector<int> released;
+    {
+        std::lock_guard<std::mutex> lock(keysLock);
+        for (const auto& entry : keysDown) released.push_back(entry.second);
+        keysDown.clear();
+    }
+    for (int key : released) postProduced(GKeyEvent(KEY_RELEASED, currentWindow, key));
 }
 
 void windowClosedByUser() {
@@ -167,15 +218,19 @@ void windowClosedByUser() {
 void intervalTimerTicked(int generation) {
     QueueLock lock(eventQueueLock);
     if (generation != intervalTimer) return;
-    postProduced(GTimerEvent(TIMER_TICKED));
-    if (timerCount > 0) timerCount--;
+    // A merged tick does not count: a count of n delivers n ticks.
+    if (queueTick() && timerCount > 0) timerCount--;
     if (timerCount == 0 || !(timerInterval > 0)) {
-        stopIntervalTimer();
+        intervalTimer = 0;
+        if (!scriptStopTimer(generation)) gbackend::stopTimer(generation);
         return;
     }
     timerTicks++;
     // On the virtual clock the scripted run schedules the ticks itself.
-    if (!clockIsVirtual()) gbackend::armTimer(generation, nextTickDeadline());
+    if (!clockIsVirtual()) {
+        skipMissedTicks();
+        gbackend::armTimer(generation, nextTickDeadline());
+    }
 }
 
 }  // namespace gplatform
@@ -194,7 +249,7 @@ bool isKeyDown(int key) {
 
 void postEvent(GEvent e) {
     QueueLock lock(eventQueueLock);
-    eventQueue.enqueue(e);
+    eventQueue.push_back({e, false});
     queueFilled.notify_all();
 }
 
@@ -202,11 +257,11 @@ void waitForEvent(GEvent& e) {
     if (currentWindow != nullptr) gp.repaint(1);
     scriptPoll();
     QueueLock lock(eventQueueLock);
-    while (eventQueue.isEmpty()) {
+    while (eventQueue.empty()) {
         if (scriptAdvance()) continue;
-        queueFilled.wait(lock, [] { return !eventQueue.isEmpty(); });
+        queueFilled.wait(lock, [] { return !eventQueue.empty(); });
     }
-    const GEvent next = eventQueue.dequeue();
+    const GEvent next = dequeueFirst();
     lock.unlock();
     e = next;
 }
@@ -222,11 +277,11 @@ void waitForEvent(GWindowEvent& e) { waitForEventOfClass(e, WINDOW_EVENT); }
 bool getNextEvent(GEvent& e) {
     scriptPoll();
     QueueLock lock(eventQueueLock);
-    if (eventQueue.isEmpty()) {
+    if (eventQueue.empty()) {
         scriptPollFoundNothing();
         return false;
     }
-    e = eventQueue.dequeue();
+    e = dequeueFirst();
     return true;
 }
 
@@ -266,6 +321,7 @@ void stopIntervalTimer() {
     QueueLock lock(eventQueueLock);
     if (intervalTimer != 0 && !scriptStopTimer(intervalTimer)) gbackend::stopTimer(intervalTimer);
     intervalTimer = 0;
+    dropQueuedTick();
 }
 
 void GPlatform::pause(double milliseconds) {

@@ -150,7 +150,8 @@ std::string GPlatform::getFont(int id) {
 
 void GPlatform::drawString(int id, std::string str, double x, double y) {
     DrawingScope scope(id);
-    gbackend::drawText(preparedText(), str, px(x), px(y), penColor);
+    const gbackend::TextSettings settings = preparedText();
+    if (!anyNaN({x, y})) gbackend::drawText(settings, str, px(x), px(y), penColor);
 }
 
 double GPlatform::getFontAscent(int id) {

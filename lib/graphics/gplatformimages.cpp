@@ -22,9 +22,10 @@ struct ImageSize {
 
 Vector<ImageSize> pics;
 
+/// Folders are never image files: "" names the working directory itself.
 bool fileExists(const std::string& path) {
     struct stat info;
-    return stat(path.c_str(), &info) == 0;
+    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 /// What identifies one version of a file: a file changed on disk is decoded again.
@@ -41,7 +42,7 @@ struct FileIdentity {
 
 bool identify(const std::string& path, FileIdentity& identity) {
     struct stat info;
-    if (stat(path.c_str(), &info) != 0) return false;
+    if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
     identity = {info.st_dev, info.st_ino, info.st_size,
                 static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
     return true;
@@ -163,7 +164,7 @@ void GPlatform::drawImage(int id, std::string name, double x, double y) {
     const gbackend::LoadedImage image = loadImageFile(name);
     DrawingScope scope(id);
     addToTable(image);
-    gbackend::drawImage(image, px(x), px(y));
+    if (!anyNaN({x, y})) gbackend::drawImage(image, px(x), px(y));
 }
 
 void GPlatform::drawImage(int, std::string, double, double, double, double) { error("Not yet implemented"); }

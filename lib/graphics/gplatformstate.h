@@ -1,6 +1,7 @@
 #ifndef TARVO_GRAPHICS_GPLATFORMSTATE_H
 #define TARVO_GRAPHICS_GPLATFORMSTATE_H
 
+#include <initializer_list>
 #include <mutex>
 #include <string>
 
@@ -28,6 +29,8 @@ void stateTest(int id);
 bool initialized();
 /// Nearest integer, halves upwards; NaN gives 0, huge values are clamped.
 long long px(double v);
+/// Whether any value is NaN: a shape or text at such a place is not drawn.
+bool anyNaN(std::initializer_list<double> values);
 /// The pixels covered by a shape given as (x, y, width, height).
 gbackend::PixelRect pixelRect(double x, double y, double width, double height);
 /// The text settings drawing uses now; fails when the family is unknown.

@@ -1,5 +1,6 @@
 #include "eventscript.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 namespace eventscript {
 
 namespace {
+
+constexpr double kLongestWait = 1e12;  // milliseconds, about 30 years
 
 struct NamedKey {
     const char* name;
@@ -33,7 +36,19 @@ bool number(const std::string& word, double& value) {
     if (word.empty()) return false;
     char* end = nullptr;
     value = std::strtod(word.c_str(), &end);
-    return *end == '\0' && std::isfinite(value);
+    return end == word.c_str() + word.size() && std::isfinite(value);
+}
+
+// A word that starts with '#' starts a comment, but for the key named "#".
+std::vector<std::string> wordsBeforeComment(const std::string& line) {
+    std::istringstream words(line);
+    std::vector<std::string> parts;
+    for (std::string word; words >> word;) {
+        const bool hashKey = word == "#" && parts.size() == 1 && lowered(parts[0]) == "key";
+        if (word[0] == '#' && !hashKey) break;
+        parts.push_back(word);
+    }
+    return parts;
 }
 
 bool validSnapshotName(const std::string& name) {
@@ -61,6 +76,7 @@ std::string parseWords(const std::vector<std::string>& words, Step& step) {
     if (command == "wait") {
         if (arguments != 1 || !number(words[1], step.milliseconds)) return "wait needs a number of milliseconds";
         if (step.milliseconds < 0) return "wait needs a number of milliseconds that is not negative";
+        step.milliseconds = std::min(step.milliseconds, kLongestWait);
         step.kind = StepKind::Wait;
         return "";
     }
@@ -103,13 +119,12 @@ bool parse(const std::string& text, std::vector<Step>& steps, std::string& messa
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); number++) {
-        std::istringstream words(line);
-        std::vector<std::string> parts;
-        for (std::string word; words >> word;) parts.push_back(word);
-        if (parts.empty() || parts[0][0] == '#') continue;
+        const std::vector<std::string> parts = wordsBeforeComment(line);
+        const bool nul = line.find('\0') != std::string::npos;
+        if (parts.empty() && !nul) continue;
         Step step;
         step.line = number;
-        const std::string problem = parseWords(parts, step);
+        const std::string problem = nul ? "a NUL byte in the line" : parseWords(parts, step);
         if (!problem.empty()) {
             message = "line " + std::to_string(number) + ": " + problem;
             steps.clear();

@@ -5,7 +5,8 @@
 #include <vector>
 
 /// The window-event script of a scripted run, one step a line:
-/// click/press/release/move X Y, key NAME, wait MS, snapshot NAME.
+/// click/press/release/move X Y, key NAME, wait MS, snapshot NAME; a word
+/// starting with '#' starts a comment. Waits past about 30 years are cut to it.
 namespace eventscript {
 
 enum class StepKind {

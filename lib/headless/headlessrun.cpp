@@ -1,7 +1,11 @@
 #include "headlessrun.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace headless {
@@ -13,6 +17,21 @@ std::string variable(const char* name) {
     return value ? value : "";
 }
 
+constexpr const char* kVariables[] = {"TARVO_RUN_REPORT_FD", "TARVO_RUN_INPUT",  "TARVO_RUN_EVENTS",
+                                      "TARVO_RUN_RECORD",    "TARVO_RUN_FRAMES", "TARVO_RUN_VIRTUAL_CLOCK"};
+constexpr size_t kLongestReport = 4096;
+
+// The run's key is the first packet on the report socket; programs this one
+// starts neither see the settings nor inherit the socket.
+std::string takeKey(int fd) {
+    char key[64];
+    const ssize_t n = recv(fd, key, sizeof key, MSG_DONTWAIT);
+    shutdown(fd, SHUT_RD);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    if (n < 2 || key[n - 1] != '\n') return "";
+    return std::string(key, static_cast<size_t>(n - 1));
+}
+
 Settings readSettings() {
     Settings s;
     const std::string fd = variable("TARVO_RUN_REPORT_FD");
@@ -22,12 +41,22 @@ Settings readSettings() {
     if (*end != '\0' || number < 0 || number > 1 << 20) return s;
     s.active = true;
     s.reportFd = static_cast<int>(number);
+    s.key = takeKey(s.reportFd);
     s.inputFile = variable("TARVO_RUN_INPUT");
     s.eventsFile = variable("TARVO_RUN_EVENTS");
     s.recordDir = variable("TARVO_RUN_RECORD");
     s.frames = !variable("TARVO_RUN_FRAMES").empty();
     s.virtualClock = !variable("TARVO_RUN_VIRTUAL_CLOCK").empty();
+    for (const char* name : kVariables) unsetenv(name);
     return s;
+}
+
+// Cuts text to at most limit bytes without splitting a UTF-8 sequence.
+std::string cutToLength(const std::string& text, size_t limit) {
+    if (text.size() <= limit) return text;
+    size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) end--;
+    return text.substr(0, end);
 }
 
 }  // namespace
@@ -40,14 +69,45 @@ const Settings& settings() {
 void report(const std::string& line) {
     const Settings& s = settings();
     if (!s.active) return;
-    const std::string text = line + "\n";
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(s.reportFd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<size_t>(n);
+    // One packet a line, so that lines of different threads never mix.
+    const std::string text = s.key + " " + cutToLength(line, kLongestReport) + "\n";
+    while (send(s.reportFd, text.data(), text.size(), MSG_NOSIGNAL) < 0 && errno == EINTR) {}
+}
+
+std::string newTemporaryBeside(const std::string& path) {
+    static std::atomic<int> counter{0};
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    for (int attempt = 0; attempt < 100; attempt++) {
+        // The name comes last, so that its extension still names the format.
+        const std::string temporary =
+            folder + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" + name;
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            close(fd);
+            return temporary;
+        }
+        if (errno != EEXIST) break;
     }
+    return "";
+}
+
+bool writeRecordFile(const std::string& path, const std::string& bytes) {
+    const std::string temporary = newTemporaryBeside(path);
+    if (temporary.empty()) return false;
+    const int fd = open(temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    bool done = fd >= 0;
+    for (size_t written = 0; done && written < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        done = n > 0;
+        if (done) written += static_cast<size_t>(n);
+    }
+    if (fd >= 0 && close(fd) != 0) done = false;
+    if (done && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    std::remove(temporary.c_str());
+    return false;
 }
 
 std::string recordPath(const std::string& name) {

@@ -16,16 +16,24 @@ struct Settings {
     bool frames = false;
     bool virtualClock = false;
     int reportFd = -1;
+    std::string key;  // starts every report line
 };
 
-/// The settings, read from the environment once.
+/// The settings, read from the environment once (before Main, which no
+/// longer sees them).
 const Settings& settings();
 
-/// Sends one line ("NAME VALUE") to tarvo-run; does nothing in an ordinary run.
+/// Sends one line ("NAME VALUE", at most 4096 bytes) to tarvo-run; does nothing in an ordinary run.
 void report(const std::string& line);
 
 /// A path inside the record folder, or "" when nothing is recorded.
 std::string recordPath(const std::string& name);
+
+/// A new, empty temporary file beside path, made with O_EXCL | O_NOFOLLOW, or "".
+std::string newTemporaryBeside(const std::string& path);
+
+/// Writes a record file through a new temporary file renamed into place; false on failure.
+bool writeRecordFile(const std::string& path, const std::string& bytes);
 
 }  // namespace headless
 

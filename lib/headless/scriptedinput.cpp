@@ -4,7 +4,9 @@
 #include "headlessrun.h"
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -16,6 +18,27 @@ namespace {
 std::vector<std::string> inputLines;
 std::atomic<size_t> nextLine{0};
 std::atomic<int> readCount{0};
+std::atomic<size_t> linesTyped{0};
+
+// Counts go out at most this often while typing runs; the rest when the run is recorded.
+constexpr auto kCountsEvery = std::chrono::milliseconds(10);
+std::mutex countsLock;
+std::chrono::steady_clock::time_point countsSent;
+int readsSent = 0;
+size_t linesSent = 0;
+
+void sendCounts(bool now) {
+    std::lock_guard<std::mutex> lock(countsLock);
+    const auto time = std::chrono::steady_clock::now();
+    if (!now && time - countsSent < kCountsEvery) return;
+    countsSent = time;
+    const int reads = readCount.load();
+    const size_t lines = linesTyped.load();
+    if (reads != readsSent) report("reads " + std::to_string(reads));
+    if (lines != linesSent) report("lines " + std::to_string(lines));
+    readsSent = reads;
+    linesSent = lines;
+}
 
 std::vector<std::string> readInputLines(const std::string& path) {
     if (path.empty()) return {};
@@ -43,14 +66,21 @@ std::vector<std::string> splitInputLines(const std::string& text) {
 void loadInputLines() { inputLines = readInputLines(settings().inputFile); }
 
 bool nextInputLine(std::string& line) {
-    report("reads " + std::to_string(++readCount));
+    ++readCount;
     size_t index = nextLine.load();
     do {
-        if (index >= inputLines.size()) return false;
+        if (index >= inputLines.size()) {
+            sendCounts(true);
+            return false;
+        }
     } while (!nextLine.compare_exchange_weak(index, index + 1));
     line = inputLines[index];
-    report("lines " + std::to_string(index + 1));
+    size_t typed = linesTyped.load();
+    while (typed < index + 1 && !linesTyped.compare_exchange_weak(typed, index + 1)) {}
+    sendCounts(false);
     return true;
 }
+
+void reportInputCounts() { sendCounts(true); }
 
 }  // namespace headless

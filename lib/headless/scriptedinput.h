@@ -15,9 +15,13 @@ std::vector<std::string> splitInputLines(const std::string& text);
 /// Reads the input file's lines (before the program thread starts; once).
 void loadInputLines();
 
-/// The program is about to block reading: reports the read and answers the
+/// The program is about to block reading: counts the read and answers the
 /// next line to type in line; false when none is left.
 bool nextInputLine(std::string& line);
+
+/// Sends the counts of reads and lines typed now (they go out at most every
+/// 10 ms while typing runs, and when the input runs out).
+void reportInputCounts();
 
 }  // namespace headless
 

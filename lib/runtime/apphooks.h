@@ -17,6 +17,10 @@ extern std::atomic<bool> gAppTerminating;
 /// screen's bottom (defined by the console backend).
 void CocoaConsoleResize(int x, int y, int width, int height);
 
+/// Shows the console window if it is hidden, without giving it the keyboard
+/// (defined by the console backend).
+void showConsoleWithoutFocus();
+
 namespace apphooks {
 
 /// Registers the graphics window's repaint (while the library loads).

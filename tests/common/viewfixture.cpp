@@ -1,8 +1,6 @@
 #include "viewfixture.h"
 
 #include <QApplication>
-#include <QTextBlock>
-#include <QTextCursor>
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -25,8 +23,8 @@ public:
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-char styleLetter(const QTextCharFormat& format) {
-    const QColor colour = format.foreground().color();
+char styleLetter(ConsoleStyle style) {
+    const QColor colour = ConsoleTextView::colourOf(style);
     if (colour == QColor(Qt::blue)) return 'i';
     if (colour == QColor(Qt::red)) return 'e';
     if (colour == QColor(Qt::black)) return 'o';
@@ -56,11 +54,14 @@ void ViewFixture::TearDown() {
 
 std::string ViewFixture::styles() const {
     std::string result;
-    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
-        if (block != view->document()->begin()) result += '\n';
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            result.append(static_cast<size_t>(fragment.length()), styleLetter(fragment.charFormat()));
+    const ConsoleLineStore& lines = view->lines();
+    for (int line = 0; line < lines.lineCount(); line++) {
+        if (line > 0) result += '\n';
+        const auto runs = lines.lineRuns(line);
+        for (size_t i = 0; i < runs.size(); i++) {
+            const int end = i + 1 < runs.size() ? runs[i + 1].first : lines.lineLength(line);
+            if (end > runs[i].first)
+                result.append(static_cast<size_t>(end - runs[i].first), styleLetter(runs[i].second));
         }
     }
     return result;
@@ -76,9 +77,4 @@ std::string ViewFixture::sent() {
     return result;
 }
 
-void ViewFixture::setCursor(int position, int anchor) {
-    QTextCursor cursor(view->document());
-    cursor.setPosition(anchor < 0 ? position : anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
-    view->setTextCursor(cursor);
-}
+void ViewFixture::setCursor(int position, int anchor) { view->setSelection(anchor < 0 ? position : anchor, position); }

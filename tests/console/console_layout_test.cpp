@@ -3,12 +3,10 @@
 // laid out again at once.
 #include "viewfixture.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextLayout>
 
 #include <string>
@@ -24,10 +22,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
 
-    int linesOf(const QTextBlock& block) const {
-        view->document()->documentLayout()->blockBoundingRect(block);
-        return block.layout()->lineCount();
-    }
+    int linesOf(int line) const { return view->lineLayout(line)->lineCount(); }
+    int heightOf(int line) const { return qRound(view->lineLayout(line)->boundingRect().height()); }
 
     void showOutput(const std::string& text) {
         view->appendString(QString::fromLatin1(text.c_str()), view->outputStyle());
@@ -39,10 +35,10 @@ TEST_F(ConsoleLayoutTest, LongLinesWrapAtTheViewportWidthAndTheEndStaysInView) {
     std::string text(400, 'w');
     for (int i = 0; i < 200; i++) text += "\nline " + std::to_string(i);
     showOutput(text);
-    const QTextBlock wide = view->document()->firstBlock();
+    const int wide = 0;
     EXPECT_GT(linesOf(wide), 3);
-    for (int i = 0; i < wide.layout()->lineCount(); i++) {
-        EXPECT_LE(wide.layout()->lineAt(i).naturalTextWidth(), view->viewport()->width());
+    for (int i = 0; i < view->lineLayout(wide)->lineCount(); i++) {
+        EXPECT_LE(view->lineLayout(wide)->lineAt(i).naturalTextWidth(), view->viewport()->width());
     }
     EXPECT_TRUE(view->viewport()->rect().contains(view->cursorRect()));
     QScrollBar* bar = view->verticalScrollBar();
@@ -52,23 +48,23 @@ TEST_F(ConsoleLayoutTest, LongLinesWrapAtTheViewportWidthAndTheEndStaysInView) {
 
 TEST_F(ConsoleLayoutTest, PendingInputIsLaidOutAgainAsItWrapsAndUnwraps) {
     showOutput(std::string(5000, 'o') + "\nprompt> ");
-    const int blocks = view->document()->blockCount();
-    const QTextBlock pending = view->document()->lastBlock();
+    const int blocks = view->lines().lineCount();
+    const int pending = blocks - 1;
     EXPECT_EQ(linesOf(pending), 1);
-    const int oneLine = qRound(view->document()->documentLayout()->blockBoundingRect(pending).height());
+    const int oneLine = heightOf(pending);
     QTest::keyClicks(view.get(), QString(80, QLatin1Char('i')));
     EXPECT_GT(linesOf(pending), 1);
-    EXPECT_GT(qRound(view->document()->documentLayout()->blockBoundingRect(pending).height()), oneLine);
+    EXPECT_GT(heightOf(pending), oneLine);
     for (int i = 0; i < 80; i++) QTest::keyClick(view.get(), Qt::Key_Backspace);
     EXPECT_EQ(linesOf(pending), 1);
-    EXPECT_EQ(view->document()->blockCount(), blocks);
+    EXPECT_EQ(view->lines().lineCount(), blocks);
     EXPECT_EQ(text().substr(text().size() - 8), "prompt> ");
     EXPECT_TRUE(view->viewport()->rect().contains(view->cursorRect()));
 }
 
 TEST_F(ConsoleLayoutTest, WiderWindowUnwrapsLines) {
     showOutput(std::string(100, 'w') + "\n");
-    const QTextBlock wide = view->document()->firstBlock();
+    const int wide = 0;
     const int narrowLines = linesOf(wide);
     EXPECT_GT(narrowLines, 1);
     view->resize(1200, 200);
@@ -77,11 +73,11 @@ TEST_F(ConsoleLayoutTest, WiderWindowUnwrapsLines) {
 }
 
 // Every block at most this long, none starting inside a surrogate pair.
-void expectPiecesOfAtMost(const QTextDocument* doc, int length) {
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        EXPECT_LE(block.length() - 1, length);
-        if (block.length() > 1) {
-            EXPECT_FALSE(block.text().at(0).isLowSurrogate());
+void expectPiecesOfAtMost(const ConsoleLineStore& lines, int length) {
+    for (int line = 0; line < lines.lineCount(); line++) {
+        EXPECT_LE(lines.lineLength(line), length);
+        if (lines.lineLength(line) > 0) {
+            EXPECT_FALSE(lines.lineText(line).at(0).isLowSurrogate());
         }
     }
 }
@@ -98,15 +94,14 @@ TEST_F(ConsoleLayoutTest, ALongLineIsLaidOutInPiecesButShownCopiedAndTypedAfterA
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        view->document()->clear();
-        view->commit();
+        view->clear();
         const QString text = QStringLiteral("head\n") + c.line + QStringLiteral("\ntail");
         const int step = static_cast<int>(text.size()) / c.chunks + 1;
         for (int from = 0; from < text.size(); from += step) {
             view->appendString(text.mid(from, step), view->outputStyle());
         }
-        EXPECT_GT(view->document()->blockCount(), 3);
-        expectPiecesOfAtMost(view->document(), 1024);
+        EXPECT_GT(view->lines().lineCount(), 3);
+        expectPiecesOfAtMost(view->lines(), 1024);
         EXPECT_EQ(view->shownText(0, view->textLength()), text);
         view->selectAll();
         view->copy();

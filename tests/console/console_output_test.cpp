@@ -3,7 +3,6 @@
 #include "viewfixture.h"
 
 #include <QTest>
-#include <QTextBlock>
 
 #include <string>
 
@@ -17,24 +16,24 @@ protected:
         view->appendString(QString::fromStdString(text), view->outputStyle());
     }
     std::string lastLine() const {
-        const QTextBlock last = view->document()->lastBlock().previous();
-        return last.text().toStdString();
+        const ConsoleLineStore& lines = view->lines();
+        return lines.lineText(lines.lineCount() - 2).toStdString();
     }
 };
 
 TEST_F(ConsoleOutputLimitTest, OldestLinesGoBelowOneGreyLineAndTheNewestStay) {
     view->setOutputLimit(20, 1 << 20);
     for (int i = 0; i < 100; i += 7) showLines(i, i + 7);
-    const QTextDocument* doc = view->document();
-    EXPECT_LE(doc->blockCount(), 20);
-    EXPECT_GE(doc->blockCount(), 15);
-    EXPECT_EQ(doc->firstBlock().text(), QStringLiteral("[earlier output trimmed]"));
+    const ConsoleLineStore& lines = view->lines();
+    EXPECT_LE(lines.lineCount(), 20);
+    EXPECT_GE(lines.lineCount(), 15);
+    EXPECT_EQ(lines.lineText(0), QStringLiteral("[earlier output trimmed]"));
     EXPECT_EQ(styles().substr(0, 25), std::string(24, 'g') + "\n");
     EXPECT_EQ(text().find("[earlier", 1), std::string::npos);
     EXPECT_EQ(lastLine(), "line 104");
     // The kept lines are the newest, in order.
-    const int kept = doc->blockCount() - 2;
-    EXPECT_EQ(doc->firstBlock().next().text().toStdString(), "line " + std::to_string(105 - kept));
+    const int kept = lines.lineCount() - 2;
+    EXPECT_EQ(lines.lineText(1).toStdString(), "line " + std::to_string(105 - kept));
     EXPECT_EQ(view->committedLength(), view->textLength());
 }
 
@@ -43,8 +42,8 @@ TEST_F(ConsoleOutputLimitTest, TextBeyondTheCharacterLimitGoesByWholeLines) {
     showLines(0, 200, "a line of output ");
     EXPECT_LE(view->textLength(), 300);
     EXPECT_GT(view->textLength(), 200);
-    EXPECT_EQ(view->document()->firstBlock().text(), QStringLiteral("[earlier output trimmed]"));
-    EXPECT_TRUE(view->document()->firstBlock().next().text().startsWith(QStringLiteral("a line of output ")));
+    EXPECT_EQ(view->lines().lineText(0), QStringLiteral("[earlier output trimmed]"));
+    EXPECT_TRUE(view->lines().lineText(1).startsWith(QStringLiteral("a line of output ")));
     EXPECT_EQ(lastLine(), "a line of output 199");
 }
 
@@ -62,7 +61,7 @@ TEST_F(ConsoleOutputLimitTest, TypingSendingAndTheBoundaryWorkAcrossTrims) {
     QTest::keyClick(view.get(), Qt::Key_Return);
     EXPECT_EQ(sent(), "42\n");
     showLines(30, 60);
-    EXPECT_LE(view->document()->blockCount(), 10);
+    EXPECT_LE(view->lines().lineCount(), 10);
     EXPECT_EQ(lastLine(), "line 59");
     QTest::keyClicks(view.get(), QStringLiteral("7"));
     QTest::keyClick(view.get(), Qt::Key_Return);
@@ -74,11 +73,10 @@ TEST_F(ConsoleOutputLimitTest, ALongLineLaidOutInPiecesIsTrimmedPieceByPiece) {
     view->setOutputLimit(1000000, 5000);
     view->appendString(QString(20000, QLatin1Char('z')), view->outputStyle());
     EXPECT_LE(view->textLength(), 5000);
-    EXPECT_EQ(view->document()->firstBlock().text(), QStringLiteral("[earlier output trimmed]"));
-    EXPECT_EQ(
-        view->shownText(0, view->textLength()).toStdString(),
-        "[earlier output trimmed]\n" +
-            std::string(static_cast<size_t>(view->textLength() - 25 - (view->document()->blockCount() - 2)), 'z'));
+    EXPECT_EQ(view->lines().lineText(0), QStringLiteral("[earlier output trimmed]"));
+    EXPECT_EQ(view->shownText(0, view->textLength()).toStdString(),
+              "[earlier output trimmed]\n" +
+                  std::string(static_cast<size_t>(view->textLength() - 25 - (view->lines().lineCount() - 2)), 'z'));
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QTextBlock>
 
 #include <memory>
 #include <thread>
@@ -154,8 +153,8 @@ TEST_F(LiveConsoleTest, OutputLimitFromTheProgramThreadTrimsTheConsole) {
     for (int i = 0; i < 40; i++) gConsoleView->appendString(QStringLiteral("line\n"), gConsoleView->outputStyle());
     std::thread program([] { setConsoleOutputLimit(10, 1); });
     program.join();
-    QTRY_VERIFY(gConsoleView->document()->blockCount() <= 10);
-    EXPECT_EQ(gConsoleView->document()->firstBlock().text(), QStringLiteral("[earlier output trimmed]"));
+    QTRY_VERIFY(gConsoleView->lines().lineCount() <= 10);
+    EXPECT_EQ(gConsoleView->lines().lineText(0), QStringLiteral("[earlier output trimmed]"));
 }
 
 TEST_F(LiveConsoleTest, SettingsFromTheProgramThreadApplyOnTheUiThread) {

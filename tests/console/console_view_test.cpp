@@ -28,12 +28,7 @@ Step key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     return [=](TestableView& v) { QTest::keyClick(&v, k, modifiers); };
 }
 Step cursorAt(int position, int anchor = -1) {
-    return [=](TestableView& v) {
-        QTextCursor cursor(v.document());
-        cursor.setPosition(anchor < 0 ? position : anchor);
-        cursor.setPosition(position, QTextCursor::KeepAnchor);
-        v.setTextCursor(cursor);
-    };
+    return [=](TestableView& v) { v.setSelection(anchor < 0 ? position : anchor, position); };
 }
 Step clipboard(const char* text) {
     return [=](TestableView&) { QApplication::clipboard()->setText(QString::fromLatin1(text)); };
@@ -204,8 +199,8 @@ TEST_F(ConsoleEditTest, CopyOfCommittedTextWorks) {
     view->appendString(QStringLiteral("hello"), view->outputStyle());
     setCursor(5, 1);
     QTest::keyClick(view.get(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(view->textCursor().hasSelection());
-    EXPECT_EQ(view->textCursor().selectedText().toStdString(), "ello");
+    EXPECT_TRUE(view->hasSelection());
+    EXPECT_EQ(view->selectedText().toStdString(), "ello");
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "ello");
     EXPECT_EQ(text(), "hello");
 }
@@ -245,6 +240,48 @@ TEST_F(ConsoleEditTest, TypedCharactersAreSentAsUtf8AndTheBoundaryCountsCharacte
     EXPECT_EQ(view->committedLength(), 10);
     QTest::keyClick(view.get(), Qt::Key_Backspace);
     EXPECT_EQ(view->toPlainText(), QStringLiteral("Name? J\u00e9\u20ac\n"));
+}
+
+TEST_F(ConsoleEditTest, CursorKeysAndDeletingTakeCharactersOutsideTheBasicPlaneWhole) {
+    view->appendString(QStringLiteral("> "), view->outputStyle());
+    const QString typed = QStringLiteral("a\U00020000b\U0001F600");
+    QInputMethodEvent typing;
+    typing.setCommitString(typed);
+    view->inputMethodEvent(&typing);
+    const struct {
+        Qt::Key key;
+        int cursor;
+    } moves[] = {{Qt::Key_Left, 6}, {Qt::Key_Left, 5}, {Qt::Key_Left, 3}, {Qt::Key_Right, 5}, {Qt::Key_Right, 6}};
+    for (const auto& move : moves) {
+        QTest::keyClick(view.get(), move.key);
+        EXPECT_EQ(view->cursorPosition(), move.cursor);
+    }
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("> a\U00020000b"));
+    QTest::keyClick(view.get(), Qt::Key_Left);
+    QTest::keyClick(view.get(), Qt::Key_Backspace);
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("> ab"));
+    EXPECT_EQ(view->cursorPosition(), 3);
+}
+
+TEST_F(ConsoleEditTest, DraggingTheMouseSelectsFromOutputIntoInputAndDoubleClickAWord) {
+    view->resize(400, 200);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->appendString(QStringLiteral("hello world\nsecond line\n> "), view->outputStyle());
+    QTest::keyClicks(view.get(), QStringLiteral("typed"));
+    // The middle of the left half of a character's cell is that character's position.
+    auto at = [&](int position) { return view->positionRect(position).center() + QPoint(2, 0); };
+    QWidget* viewport = view->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(6));
+    QTest::mouseMove(viewport, at(29));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(29));
+    EXPECT_EQ(view->selectedText(), QStringLiteral("world\nsecond line\n> typ"));
+    QTest::keyClick(view.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("world\nsecond line\n> typ"));
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at(15));
+    EXPECT_EQ(view->selectedText(), QStringLiteral("second"));
+    EXPECT_EQ(text(), "hello world\nsecond line\n> typed");
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -23,7 +25,7 @@ QWidget* graphicsWidget() {
     return nullptr;
 }
 
-void sendMouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons,
+void sendMouse(QEvent::Type type, double x, double y, Qt::MouseButton button, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers modifiers) {
     QWidget* widget = graphicsWidget();
     ASSERT_NE(nullptr, widget);
@@ -31,8 +33,8 @@ void sendMouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::Mous
     QApplication::sendEvent(widget, &event);
 }
 
-void press(int x, int y) { sendMouse(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton, {}); }
-void release(int x, int y) { sendMouse(QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton, {}); }
+void press(double x, double y) { sendMouse(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton, {}); }
+void release(double x, double y) { sendMouse(QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton, {}); }
 void drag(int x, int y) { sendMouse(QEvent::MouseMove, x, y, Qt::NoButton, Qt::LeftButton, {}); }
 void move(int x, int y) { sendMouse(QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton, {}); }
 
@@ -67,6 +69,26 @@ TEST_F(WindowTest, ShortPressAndReleaseMakeAClick) {
     EXPECT_EQ((Texts{"GMouseEvent:MOUSE_PRESSED(0, 0)", "GMouseEvent:MOUSE_RELEASED(1, 1)",
                      "GMouseEvent:MOUSE_CLICKED(1, 1)"}),
               drainQueue());
+}
+
+TEST_F(WindowTest, SlowPressStillClicks) {
+    press(20, 20);
+    serveFor(600);
+    release(20, 20);
+    EXPECT_EQ((Texts{"GMouseEvent:MOUSE_PRESSED(20, 20)", "GMouseEvent:MOUSE_RELEASED(20, 20)",
+                     "GMouseEvent:MOUSE_CLICKED(20, 20)"}),
+              drainQueue());
+}
+
+TEST_F(WindowTest, PositionsAreFlooredSoTheFarEdgeStaysInside) {
+    press(499.5, 299.75);
+    release(0.4, 0.9);
+    sendMouse(QEvent::MouseButtonPress, -0.5, 10.5, Qt::LeftButton, Qt::LeftButton, {});
+    EXPECT_EQ((Texts{"GMouseEvent:MOUSE_PRESSED(499, 299)", "GMouseEvent:MOUSE_RELEASED(0, 0)",
+                     "GMouseEvent:MOUSE_PRESSED(-1, 10)"}),
+              drainQueue());
+    release(-1, 10);
+    drainQueue();
 }
 
 TEST_F(WindowTest, ClickToleratesJitterWithinTheDragDistance) {
@@ -229,6 +251,54 @@ TEST_F(WindowTest, IntervalTimerTicksCountTimesOrUntilStopped) {
     EXPECT_EQ(atStop, ticks);
 }
 
+TEST_F(WindowTest, OneTickWaitsAtMostKeepingItsPlaceWithTheLatestTime) {
+    press(1, 1);
+    onProgramThread([] { startIntervalTimer(1); });
+    serveFor(50);
+    press(2, 2);
+    const double afterSecondPress = headless::clockNow();
+    serveFor(50);
+    std::vector<GEvent> queued;
+    GEvent e;
+    while (getNextEvent(e)) queued.push_back(e);
+    ASSERT_EQ(3u, queued.size());
+    EXPECT_EQ("GMouseEvent:MOUSE_PRESSED(1, 1)", queued[0].toString());
+    EXPECT_EQ("GTimerEvent:TIMER_TICKED()", queued[1].toString());
+    EXPECT_EQ("GMouseEvent:MOUSE_PRESSED(2, 2)", queued[2].toString());
+    EXPECT_GT(queued[1].getEventTime(), afterSecondPress);
+
+    // The timer goes on after the queue is drained; stopping it takes back the waiting tick.
+    EXPECT_TRUE(serveUntil([&] { return getNextEvent(e); }));
+    EXPECT_EQ("GTimerEvent:TIMER_TICKED()", e.toString());
+    serveFor(20);
+    onProgramThread([] { stopIntervalTimer(); });
+    serveFor(20);
+    EXPECT_EQ(Texts{}, drainQueue());
+    release(2, 2);
+    drainQueue();
+}
+
+TEST_F(WindowTest, GameSlowerThanItsTimerRunsAtItsOwnPace) {
+    constexpr int kTicks = 15;
+    constexpr auto kWorkPerTick = std::chrono::milliseconds(20);
+    int ticks = 0, queuedAfter = 0;
+    onProgramThread([&] {
+        startIntervalTimer(5);
+        while (ticks < kTicks) {
+            GEvent e;
+            waitForEvent(e);
+            if (e.getEventClass() != TIMER_EVENT) continue;
+            ticks++;
+            std::this_thread::sleep_for(kWorkPerTick);  // the game's work for one tick
+        }
+        GEvent e;
+        while (getNextEvent(e)) queuedAfter += e.getEventClass() == TIMER_EVENT;
+        stopIntervalTimer();
+    });
+    EXPECT_EQ(kTicks, ticks);
+    EXPECT_LE(queuedAfter, 1);
+}
+
 TEST_F(WindowTest, KeysGiveCharactersSpecialCodesAndModifiers) {
     const struct {
         int qtKey;
@@ -339,9 +409,14 @@ TEST_F(WindowTest, KeyWaitAndPollingTakeKeyEventsOnly) {
 
 TEST_F(WindowTest, LosingTheKeyboardReleasesEveryKey) {
     sendKey(QEvent::KeyPress, Qt::Key_Up, "", {}, false, 111);
+    sendKey(QEvent::KeyPress, Qt::Key_A, "a", {}, false, 38);
     ASSERT_TRUE(isKeyDown(UP_ARROW_KEY));
+    drainQueue();
     QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(graphicsWidget(), &focusOut);
     EXPECT_FALSE(isKeyDown(UP_ARROW_KEY));
-    drainQueue();
+    EXPECT_FALSE(isKeyDown('a'));
+    Texts released = drainQueue();
+    std::sort(released.begin(), released.end());
+    EXPECT_EQ((Texts{"GKeyEvent:KEY_RELEASED('\\0')", "GKeyEvent:KEY_RELEASED('a')"}), released);
 }

@@ -88,6 +88,9 @@ TEST_F(ImageTest, UnusableImageFilesFailWithTheirOwnMessages) {
     onProgramThread([] {
         const int before = openImage("whole.png");
         EXPECT_EQ("Cannot find image named missing.png", errorMessageOf([] { openImage("missing.png"); }));
+        // "" and "images" name folders, not image files.
+        EXPECT_EQ("Cannot find image named ", errorMessageOf([] { gw->drawImage("", 0, 0); }));
+        EXPECT_EQ("Cannot find image named images", errorMessageOf([] { openImage("images"); }));
         EXPECT_EQ("Invalid image format for notes.png", errorMessageOf([] { gw->drawImage("notes.png", 0, 0); }));
         EXPECT_EQ("Could not open image for cut.png", errorMessageOf([] { gp.openImage("cut.png"); }));
         EXPECT_EQ("Not yet implemented", errorMessageOf([] { gw->drawImage("whole.png", 0, 0, 5, 5); }));

@@ -83,6 +83,20 @@ const ShapeCase kShapeCases[] = {
          w.drawArc(-1e20, -1e20, 2e20, 2e20, 0, 90);
      },
      GRectangle(0, 5, 500, 5), 1500},
+    {"NaN anywhere draws nothing",
+     [](GWindow& w) {
+         w.drawLine(NAN, 5, 20, 5);
+         w.drawRect(5, 5, NAN, 4);
+         w.fillRect(5, NAN, 4, 4);
+         w.drawOval(5, 5, 4, NAN);
+         w.fillArc(5, 5, 40, 40, NAN, 90);
+         w.drawArc(5, 5, 40, 40, 0, NAN);
+         w.fillPolygon(points({GPoint(0, 0), GPoint(10, NAN), GPoint(10, 10)}));
+         w.drawPolygon(points({GPoint(0, 0), GPoint(10, 0), GPoint(10, 10)}), NAN, 0);
+         w.drawString("Wide", NAN, 50);
+         w.drawString("Wide", 50, NAN);
+     },
+     GRectangle(), 0},
 };
 
 class ShapeTest : public WindowTest, public ::testing::WithParamInterface<ShapeCase> {};

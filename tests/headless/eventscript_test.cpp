@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 using eventscript::parse;
 using eventscript::Step;
@@ -10,9 +11,11 @@ using eventscript::StepKind;
 
 namespace {
 
+using namespace std::string_literals;
+
 struct BadScript {
     const char* name;
-    const char* text;
+    std::string text;  // may hold NUL bytes
     const char* message;
 };
 
@@ -27,6 +30,9 @@ const BadScript kBadScripts[] = {
     {"TwoKeys", "key a b\n", "line 1: key needs one key name"},
     {"SnapshotPath", "snapshot ../up\n", "line 1: snapshot needs one name of letters, digits, '-', '_' and '.'"},
     {"SnapshotWithoutName", "\n\n snapshot\n", "line 3: snapshot needs one name of letters, digits, '-', '_' and '.'"},
+    {"NulInsideANumber", "wait 1\nclick 1\0\x30\x31 1\n"s, "line 2: a NUL byte in the line"},
+    {"NulAlone", "\0\n"s, "line 1: a NUL byte in the line"},
+    {"CommentLeavesTooFew", "click 1 # 2\n", "line 1: click needs X and Y"},
 };
 
 void PrintTo(const BadScript& script, std::ostream* out) { *out << script.name; }
@@ -81,6 +87,34 @@ TEST(EventScript, ReadsEveryStepSkippingCommentsAndBlankLines) {
     EXPECT_EQ(steps[8].kind, StepKind::Snapshot);
     EXPECT_EQ(steps[8].name, "after-click_1.x");
     EXPECT_EQ(steps[8].line, 11);
+}
+
+TEST(EventScript, CommentsMayFollowAStep) {
+    const std::string text =
+        "click 120 80        # press and release\n"
+        "key #   # the hash key itself\n"
+        "wait 500#not a comment inside a word\n"
+        "snapshot after-move #\n";
+    std::vector<Step> steps;
+    std::string message;
+    EXPECT_FALSE(parse(text, steps, message));
+    EXPECT_EQ(message, "line 3: wait needs a number of milliseconds");
+    ASSERT_TRUE(parse("click 120 80 # a click\nkey # # hash\nsnapshot after-move #\n", steps, message)) << message;
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].x, 120);
+    EXPECT_EQ(steps[0].y, 80);
+    EXPECT_EQ(steps[1].key, '#');
+    EXPECT_EQ(steps[2].name, "after-move");
+}
+
+TEST(EventScript, HugeWaitsAreCutToThirtyYears) {
+    std::vector<Step> steps;
+    std::string message;
+    ASSERT_TRUE(parse("wait 1e25\nwait 1e300\nwait 5\n", steps, message)) << message;
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].milliseconds, 1e12);
+    EXPECT_EQ(steps[1].milliseconds, 1e12);
+    EXPECT_EQ(steps[2].milliseconds, 5);
 }
 
 TEST(EventScript, KeyNamesFollowTheSpecialKeyNumbers) {

@@ -15,25 +15,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME="$work" XDG_RUNTIME_DIR="$work"
 unset NOCONSOLE DISPLAY WAYLAND_DISPLAY
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-
+# shellcheck source=common.sh
+. "$here/common.sh"
 # run DIR [OPTIONS...] -- PROGRAM: tarvo-run recording into $work/DIR; sets status.
 run() {
   local dir=$1
   shift
   status=0
   "$tarvo_run" --record "$work/$dir" "$@" >"$work/$dir.out" 2>"$work/$dir.err" || status=$?
-}
-# field DIR NAME: one field of DIR's result.json, as jq prints it.
-field() { jq -r ".$2" "$work/$1/result.json"; }
-expect_field() {  # expect_field DIR NAME VALUE
-  local got
-  got=$(field "$1" "$2")
-  [ "$got" = "$3" ] || fail "$1: $2 is '$got', expected '$3'"
-}
-expect_text() {  # expect_text DIR TEXT: the transcript holds the line
-  grep -qxF -- "$2" "$work/$1/transcript.txt" || fail "$1: no line '$2' in: $(cat "$work/$1/transcript.txt")"
 }
 same_pixels() {  # same_pixels A B: two pictures with equal pixels
   local differ
@@ -117,7 +106,7 @@ graphics)
   same_pixels "$expected/events-two-clicks.png" "$work/events/$(field events 'snapshots[0].file')"
   ;;
 crash)
-  # A crash ends with 128 + the signal; once the console reports crashes, with its message too.
+  # A crash ends by its signal, seen by tarvo-run: 128 + N, "crashed", the console's message kept.
   for row in "divide 136 SIGFPE" "null 139 SIGSEGV" "abort 134 SIGABRT"; do
     read -r how code signal <<<"$row"
     echo "$how" >"$work/$how.txt"
@@ -129,13 +118,11 @@ crash)
     fi
     [ "$status" = "$code" ] || fail "$how: status $status, expected $code"
     expect_field "$how" status "$code"
-    if [ "$(field "$how" outcome)" = exited ]; then
-      field "$how" message | grep -q "^Error: the program crashed: " || fail "$how: message $(field "$how" message)"
-      expect_text "$how" "failing by $how"
-    else
-      expect_field "$how" outcome "killed by $signal"
-      expect_field "$how" signal "$signal"
-    fi
+    expect_field "$how" outcome crashed
+    expect_field "$how" signal "$signal"
+    expect_field "$how" recorded true
+    field "$how" message | grep -q "^Error: the program crashed: " || fail "$how: message $(field "$how" message)"
+    expect_text "$how" "failing by $how"
   done
   ;;
 exception)
@@ -180,6 +167,14 @@ timeout)
   [ "$elapsed" -lt 6000 ] || fail "took $elapsed ms for a 1 s limit"
   grep -q "timed out after 1 s" "$work/loop.err" || fail "no time-out note: $(cat "$work/loop.err")"
   ;;
+guide_events)
+  # The grading guide's events example, comments after the steps and all, is a script tarvo-run takes.
+  awk '/^### Input and events/ { seen = 1 } /^```$/ && seen { if (inside) exit; inside = 1; next } inside' \
+    "$here/../../docs/grading.md" >"$work/guide.events"
+  grep -q '^click 120 80 *#' "$work/guide.events" || fail "no events example found in the guide"
+  run guide --events "$work/guide.events" -- "$shapes_program"
+  [ "$status" = 0 ] || fail "status $status: $(cat "$work/guide.err")"
+  ;;
 determinism)
   # The same run twice on the virtual clock records the same bytes (all but the wall time).
   export EVENTS_SHOT="$work/shot.png" ANIMATION_FRAMES=30
@@ -217,12 +212,15 @@ usage)
   # tarvo-run's own mistakes: 125 with a message; a program that cannot run: 126 or 127.
   printf 'wait 10\nclik 1 2\n' >"$work/bad.events"
   printf 'key nosuchkey\n' >"$work/badkey.events"
+  printf 'click 1\0001 1\n' >"$work/nul.events"
+  mkdir -p "$work/full" && touch "$work/full/old"
   while IFS='|' read -r want pattern args; do
     status=0
     # shellcheck disable=SC2086
     "$tarvo_run" $args >"$work/usage.out" 2>"$work/usage.err" || status=$?
     [ "$status" = "$want" ] || fail "tarvo-run $args: status $status, expected $want"
-    grep -qF -- "$pattern" "$work/usage.err" || fail "tarvo-run $args: '$pattern' not in: $(cat "$work/usage.err")"
+    grep -qF -- "$pattern" "$work/usage.out" "$work/usage.err" ||
+      fail "tarvo-run $args: '$pattern' not in: $(cat "$work/usage.out" "$work/usage.err")"
   done <<EOF2
 125|no program to run|--record $work/x
 125|unknown option --bogus|--bogus -- $echo_program
@@ -231,6 +229,13 @@ usage)
 125|cannot read input file $work/missing.txt|--input $work/missing.txt -- $echo_program
 125|bad.events: line 2: unknown step "clik"|--events $work/bad.events -- $echo_program
 125|line 1: unknown key "nosuchkey"|--events $work/badkey.events -- $echo_program
+125|nul.events: line 1: a NUL byte in the line|--events $work/nul.events -- $echo_program
+125|the record folder $work/full is not empty|--record $work/full -- $echo_program
+125|--memory needs a whole number of megabytes above 0|--memory 0 -- $echo_program
+125|--processes needs a whole number above 0|--processes -3 -- $echo_program
+0|usage: tarvo-run|--help
+0|--processes N|--timeout 1 --help -- $echo_program
+1|Your name?|--timeout 9.3e9 -- $echo_program
 127|cannot run $work/nothing-here|-- $work/nothing-here
 126|cannot run $work/bad.events|-- $work/bad.events
 EOF2

@@ -2,11 +2,15 @@
 #define TARVO_TOOLS_TARVO_RUN_CHILDRUN_H
 
 #include "options.h"
+#include "reportchannel.h"
 #include "resultjson.h"
 
+#include <string>
+
 /// Runs the program in its console run on the offscreen platform, as the
-/// options say (file paths absolute), and waits for it or its time-out.
-/// execError is set to errno when the program could not be started.
-RunResult runProgram(const Options& options, int& execError);
+/// options say (file paths absolute), within its limits, and returns once
+/// every process of the run is gone. When it cannot start, failure holds
+/// the message and failureStatus what tarvo-run exits with.
+RunResult runProgram(const Options& options, const ReportBounds& bounds, std::string& failure, int& failureStatus);
 
 #endif

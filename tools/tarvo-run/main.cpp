@@ -1,25 +1,22 @@
-// tarvo-run [--input FILE] [--events FILE] [--record DIR] [--frames] [--virtual-clock]
-//           [--timeout SECONDS] -- PROGRAM [ARGS...]
-// Runs a Tarvo program without a display, with scripted input, and records
-// what its console and window showed.
+// tarvo-run [options] -- PROGRAM [ARGS...]
+// Runs a Tarvo program without a display, with scripted input, within
+// limits, and records what its console and window showed.
 
 #include "childrun.h"
 #include "eventscript.h"
 #include "options.h"
+#include "recordfolder.h"
+#include "reportchannel.h"
 #include "resultjson.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <ftw.h>
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -46,41 +43,20 @@ std::string absolute(const std::string& path) {
     return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-bool makeFolders(const std::string& path) {
-    std::string partial;
-    std::stringstream parts(path);
-    if (!path.empty() && path[0] == '/') partial = "/";
-    for (std::string part; std::getline(parts, part, '/');) {
-        if (part.empty()) continue;
-        partial += part + "/";
-        if (mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST) return false;
-    }
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+long lineCount(const std::string& text) {
+    long lines = 0;
+    for (char ch : text) lines += ch == '\n';
+    return lines + (!text.empty() && text.back() != '\n');
 }
 
-// Removes what an earlier run recorded here, so that nothing stale is left.
-void clearRecording(const std::string& dir) {
-    for (const char* name : {"transcript.txt", "transcript.html", "window.png", "result.json"}) {
-        std::remove((dir + "/" + name).c_str());
-    }
-    const std::string frames = dir + "/frames";
-    if (DIR* folder = opendir(frames.c_str())) {
-        while (const dirent* entry = readdir(folder)) {
-            const std::string name = entry->d_name;
-            if (name.size() == 8 && name.compare(4, 4, ".png") == 0) std::remove((frames + "/" + name).c_str());
-        }
-        closedir(folder);
-    }
-}
-
-bool checkInputs(Options& options, std::string& message) {
+bool checkInputs(Options& options, ReportBounds& bounds, std::string& message) {
     std::string text;
     if (!options.inputFile.empty()) {
         if (!readFile(options.inputFile, text)) {
             message = "cannot read input file " + options.inputFile;
             return false;
         }
+        bounds.inputLines = lineCount(text);
         options.inputFile = absolute(options.inputFile);
     }
     if (!options.eventsFile.empty()) {
@@ -93,6 +69,14 @@ bool checkInputs(Options& options, std::string& message) {
         if (!eventscript::parse(text, steps, problem)) {
             message = options.eventsFile + ": " + problem;
             return false;
+        }
+        for (const eventscript::Step& step : steps) {
+            if (step.kind == eventscript::StepKind::Snapshot) {
+                bounds.snapshots.insert(step.name);
+                bounds.snapshotSteps++;
+            } else if (step.kind != eventscript::StepKind::Wait) {
+                bounds.eventSteps++;
+            }
         }
         options.eventsFile = absolute(options.eventsFile);
     }
@@ -111,23 +95,52 @@ int removeEntry(const char* path, const struct stat*, int, FTW*) { return std::r
 // Removes a scratch folder and everything in it.
 void removeTree(const std::string& dir) { nftw(dir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); }
 
+// Keeps only what the record folder soundly holds; the rest is noted.
+void checkRecords(const std::set<std::string>& sound, RunResult& result) {
+    // Whether the console was recorded is what the folder holds, whatever the program said.
+    result.recorded = sound.count("transcript.txt") > 0;
+    if (result.window && sound.count("window.png") == 0) {
+        result.window = false;
+        result.reportErrors.push_back("a \"window\" line without window.png in the record folder");
+    }
+    std::vector<std::pair<std::string, std::string>> snapshots;
+    for (const auto& snapshot : result.snapshots) {
+        if (sound.count(snapshot.second)) {
+            snapshots.push_back(snapshot);
+        } else {
+            result.reportErrors.push_back("a \"snapshot\" line without its picture in the record folder");
+        }
+    }
+    result.snapshots = snapshots;
+    long frameFiles = 0;
+    for (const std::string& name : sound) frameFiles += name.rfind("frames/", 0) == 0;
+    if (result.frames > frameFiles) {
+        result.reportErrors.push_back("a \"frames\" count past the pictures in the record folder");
+        result.frames = frameFiles;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     std::string message;
     if (!parseOptions(argc, argv, options, message)) return fail(message + "\n" + kUsage);
-    if (!checkInputs(options, message)) return fail(message);
+    if (options.help) {
+        std::cout << kUsage << "\n";
+        return 0;
+    }
+    ReportBounds bounds;
+    if (!checkInputs(options, bounds, message)) return fail(message);
 
     // Without --record the transcript goes to standard output.
     const bool keepRecording = !options.recordDir.empty();
-    if (!keepRecording) {
-        options.recordDir = scratchFolder("tarvo-run");
-        if (options.recordDir.empty()) return fail("cannot make a scratch folder");
+    RecordFolder folder;
+    if (!(keepRecording ? folder.make(options.recordDir, message) : folder.makeScratch(message))) {
+        if (!keepRecording) folder.remove();
+        return fail(message);
     }
-    if (!makeFolders(options.recordDir + "/frames")) return fail("cannot make the folder " + options.recordDir);
-    options.recordDir = absolute(options.recordDir);
-    clearRecording(options.recordDir);
+    options.recordDir = folder.path();
 
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::string scratchRuntime;
@@ -138,24 +151,33 @@ int main(int argc, char** argv) {
         options.runtimeDir = runtime;
     }
 
-    int execError = 0;
-    RunResult result = runProgram(options, execError);
+    int failureStatus = 0;
+    RunResult result = runProgram(options, bounds, message, failureStatus);
     if (!scratchRuntime.empty()) removeTree(scratchRuntime);
-    if (execError != 0) {
-        if (!keepRecording) removeTree(options.recordDir);
-        std::cerr << "tarvo-run: cannot run " << options.program[0] << ": " << std::strerror(execError) << "\n";
-        return execError == ENOENT ? 127 : 126;
+    if (failureStatus != 0) {
+        if (!keepRecording) folder.remove();
+        std::cerr << "tarvo-run: " << message << "\n";
+        return failureStatus;
     }
     if (result.timedOut) {
-        std::cerr << "tarvo-run: " << options.program[0] << " timed out after " << options.timeoutSeconds << " s\n";
+        std::cerr << "tarvo-run: " << options.program[0] << " timed out after " << options.limits.timeoutSeconds
+                  << " s\n";
+    } else if (!result.limit.empty()) {
+        std::cerr << "tarvo-run: " << options.program[0] << " was stopped by the " << result.limit << " limit\n";
     }
-    if (keepRecording) {
-        std::ofstream(options.recordDir + "/result.json", std::ios::binary) << resultJson(result);
-        rmdir((options.recordDir + "/frames").c_str());  // only when empty
-    } else {
+    checkRecords(folder.inspect(result.recordErrors), result);
+    if (!keepRecording) {
         std::string transcript;
-        if (readFile(options.recordDir + "/transcript.txt", transcript)) std::cout << transcript << std::flush;
-        removeTree(options.recordDir);
+        if (folder.readTranscript(transcript)) std::cout << transcript << std::flush;
+        folder.remove();
+        return result.recordErrors.empty() ? result.status : fail("the record folder was tampered with");
+    }
+    rmdir((options.recordDir + "/frames").c_str());  // only when empty
+    if (!folder.writeResult(resultJson(result), message)) return fail(message);
+    if (!result.recordErrors.empty()) {
+        std::string problems;
+        for (const std::string& problem : result.recordErrors) problems += "\n  " + problem;
+        return fail("the record folder " + options.recordDir + " was tampered with:" + problems);
     }
     return result.status;
 }

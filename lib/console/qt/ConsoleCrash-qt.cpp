@@ -13,27 +13,31 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 int crashPipe[2] = {-1, -1};
 std::atomic<bool> crashed{false};
+std::atomic<int> crashSignal{0};
+std::atomic<bool> crashReady{false};  // the signal and message are written
 char crashMessage[kCrashMessageSize];
 
 void reportInWindow(int signal, const char* message, size_t length) {
     if (crashed.exchange(true)) return;
+    crashSignal = signal;
     std::memcpy(crashMessage, message, length);
     crashMessage[length] = '\0';
+    crashReady = true;
     if (write(crashPipe[1], &signal, sizeof signal) < 0) return;
 }
 
 // On the UI thread: the line on a line of its own after all the output, then the prompt.
 void showFailure(ConsoleTextView* view, const QString& line, int status) {
     view->drainPipes();
-    const int length = view->textLength();
     QString text = line;
-    if (length > 0 && view->document()->characterAt(length - 1) != QChar::ParagraphSeparator) text.prepend('\n');
+    if (view->lines().lineLength(view->lines().lineCount() - 1) > 0) text.prepend('\n');
     if (!text.endsWith('\n')) text.append('\n');
     view->appendString(text, view->errorStyle());
     view->appendString(QStringLiteral("\n\n[Program finished -- Hit RETURN to exit] "), view->outputStyle());
@@ -42,8 +46,7 @@ void showFailure(ConsoleTextView* view, const QString& line, int status) {
 }
 
 void showCrash(ConsoleTextView* view) {
-    int signal = 0;
-    if (read(crashPipe[0], &signal, sizeof signal) != sizeof signal) return;
+    const int signal = crashSignal;
     try {
         apphooks::repaintWindow();
     } catch (...) {}
@@ -55,12 +58,16 @@ void showCrash(ConsoleTextView* view) {
 void showCrashesInConsole(ConsoleTextView* view, int terminalFd) {
     reportCrashesOnTerminal();
     useAlternateSignalStack();
-    if (pipe(crashPipe) != 0) {
+    if (pipe2(crashPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
         installCrashHandlers(terminalFd, nullptr);
         return;
     }
     auto* notifier = new QSocketNotifier(crashPipe[0], QSocketNotifier::Read, view);
     QObject::connect(notifier, &QSocketNotifier::activated, view, [view, notifier] {
+        // The pipe only wakes this thread: bytes the program writes into it are no crash.
+        char bytes[256];
+        while (read(crashPipe[0], bytes, sizeof bytes) > 0) {}
+        if (!crashReady) return;
         notifier->setEnabled(false);
         showCrash(view);
     });
@@ -76,3 +83,5 @@ void finishWithFailure(const std::string& line, int status) {
 }
 
 bool programCrashed() { return crashed; }
+
+int programCrashSignal() { return crashReady ? crashSignal.load() : 0; }

@@ -17,4 +17,7 @@ void finishWithFailure(const std::string& line, int status);
 /// Whether a crash has been reported in the window.
 bool programCrashed();
 
+/// The signal of the crash reported in the window, or 0.
+int programCrashSignal();
+
 #endif

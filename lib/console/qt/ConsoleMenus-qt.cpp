@@ -16,6 +16,16 @@ void toFocusedConsole(void (*command)(ConsoleTextView*)) {
     if (auto* view = dynamic_cast<ConsoleTextView*>(QApplication::focusWidget())) command(view);
 }
 
+// The View commands also reach the console from its find bar.
+void toConsoleWithFocusInside(void (*command)(ConsoleTextView*)) {
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (auto* view = dynamic_cast<ConsoleTextView*>(widget)) {
+            command(view);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 QMenu* CreateMenuWithItems(const QString& title, const menuitem* items, int count) {
@@ -54,4 +64,15 @@ void CreateMenus() {
         {"Select All", [] { toFocusedConsole([](ConsoleTextView* v) { v->selectAll(); }); }, "a"},
     };
     gMenuBar->addMenu(CreateMenuWithItems(QStringLiteral("Edit"), editItems, 4));
+
+    const menuitem viewItems[] = {
+        {"Zoom In", [] { toConsoleWithFocusInside([](ConsoleTextView* v) { v->zoom(1); }); }, "="},
+        {"Zoom Out", [] { toConsoleWithFocusInside([](ConsoleTextView* v) { v->zoom(-1); }); }, "-"},
+        {"Actual Size", [] { toConsoleWithFocusInside([](ConsoleTextView* v) { v->resetZoom(); }); }, "0"},
+        {nullptr, nullptr, ""},
+        {"Find...", [] { toConsoleWithFocusInside([](ConsoleTextView* v) { v->showFindBar(); }); }, "f"},
+        {nullptr, nullptr, ""},
+        {"Save Output As...", [] { toConsoleWithFocusInside([](ConsoleTextView* v) { v->saveOutputAs(); }); }, "s"},
+    };
+    gMenuBar->addMenu(CreateMenuWithItems(QStringLiteral("View"), viewItems, 7));
 }

@@ -2,30 +2,39 @@
 #include "ConsoleRecorder-qt.h"
 
 #include "ConsoleTextView-qt.h"
-
-#include <QFile>
-#include <QTextBlock>
-#include <QTextDocument>
+#include "headlessrun.h"
 
 namespace {
 
-QString colourName(const QTextCharFormat& format) { return format.foreground().color().name(QColor::HexRgb); }
+QString colourName(ConsoleStyle style) { return ConsoleTextView::colourOf(style).name(QColor::HexRgb); }
 
 bool writeFile(const std::string& path, const QString& text) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     const QByteArray bytes = text.toUtf8();
-    return file.write(bytes) == bytes.size();
+    return headless::writeRecordFile(path, std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+// Calls visit(line, runStart, runEnd, style) for every style run of every line.
+template <typename Visit>
+void forEachRun(const ConsoleLineStore& lines, Visit visit) {
+    for (int line = 0; line < lines.lineCount(); line++) {
+        const auto runs = lines.lineRuns(line);
+        const int length = lines.lineLength(line);
+        for (size_t i = 0; i < runs.size(); i++) {
+            const int end = i + 1 < runs.size() ? runs[i + 1].first : length;
+            if (end > runs[i].first) visit(line, runs[i].first, end, runs[i].second);
+        }
+    }
 }
 
 }  // namespace
 
-QString consolePlainText(const ConsoleTextView* view) { return view->document()->toPlainText(); }
+QString consolePlainText(const ConsoleTextView* view) { return view->toPlainText(); }
 
 QString consoleHtml(const ConsoleTextView* view) {
     QString html = QStringLiteral(
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Console Window</title>\n"
         "<style>pre { font-family: monospace; white-space: pre-wrap; }</style>\n</head>\n<body>\n<pre>");
+    const ConsoleLineStore& lines = view->lines();
     QString colour;
     QString run;
     auto flush = [&] {
@@ -33,17 +42,23 @@ QString consoleHtml(const ConsoleTextView* view) {
         html += QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colour, run.toHtmlEscaped());
         run.clear();
     };
-    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
-        if (block != view->document()->begin()) run += QLatin1Char('\n');
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QString name = colourName(fragment.charFormat());
-            if (name != colour) {
-                flush();
-                colour = name;
-            }
-            run += fragment.text();
+    int shownLine = -1;
+    QString text;
+    forEachRun(lines, [&](int line, int from, int to, ConsoleStyle style) {
+        while (shownLine < line) {
+            if (shownLine >= 0) run += QLatin1Char('\n');
+            shownLine++;
         }
+        if (colourName(style) != colour) {
+            flush();
+            colour = colourName(style);
+        }
+        text = lines.lineText(line);
+        run += text.mid(from, to - from);
+    });
+    while (shownLine + 1 < lines.lineCount()) {
+        if (shownLine >= 0) run += QLatin1Char('\n');
+        shownLine++;
     }
     flush();
     html += QStringLiteral("</pre>\n</body>\n</html>\n");
@@ -56,15 +71,13 @@ bool writeTranscripts(const ConsoleTextView* view, const std::string& textPath, 
 }
 
 std::string lastErrorLine(const ConsoleTextView* view) {
-    const QString errorColour = colourName(view->errorStyle());
+    const ConsoleLineStore& lines = view->lines();
     QString found;
-    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (colourName(fragment.charFormat()) != errorColour) continue;
-            // A fragment lies within one line; the message may start mid-line.
-            if (fragment.text().startsWith(QStringLiteral("Error: "))) found = fragment.text();
-        }
-    }
+    forEachRun(lines, [&](int line, int from, int to, ConsoleStyle style) {
+        if (style != ConsoleStyle::Error) return;
+        // A run lies within one line; the message may start mid-line.
+        const QString run = lines.lineText(line).mid(from, to - from);
+        if (run.startsWith(QStringLiteral("Error: "))) found = run;
+    });
     return found.toStdString();
 }

@@ -60,19 +60,19 @@ void ConsoleTextView::readPipe(int fd) {
 
 void ConsoleTextView::takeBytes(int fd, const char* bytes, int count) {
     if (fd == _err) {
-        queueOutput(_errDecoder.decode(bytes, count), &_errAttr);
+        queueOutput(_errDecoder.decode(bytes, count), ConsoleStyle::Error);
         return;
     }
     _splitter.split(bytes, count, [this](const char* run, int length, bool isError) {
         if (isError) {
-            queueOutput(_framedErrorDecoder.decode(run, length), &_errAttr);
+            queueOutput(_framedErrorDecoder.decode(run, length), ConsoleStyle::Error);
         } else {
-            queueOutput(_outDecoder.decode(run, length), &_outAttr);
+            queueOutput(_outDecoder.decode(run, length), ConsoleStyle::Output);
         }
     });
 }
 
-void ConsoleTextView::queueOutput(const QString& text, const QTextCharFormat* style) {
+void ConsoleTextView::queueOutput(const QString& text, ConsoleStyle style) {
     if (text.isEmpty()) return;
     if (_outQueueStyle != style && !_outQueue.isEmpty()) flushOutput();
     _outQueueStyle = style;
@@ -89,7 +89,7 @@ void ConsoleTextView::flushOutput() {
     if (_outQueue.isEmpty()) return;
     const QString text = _outQueue;
     _outQueue.clear();
-    appendString(text, *_outQueueStyle);
+    appendString(text, _outQueueStyle);
 }
 
 void ConsoleTextView::drainPipes() {
@@ -105,11 +105,12 @@ void ConsoleTextView::drainPipes() {
 }
 
 void ConsoleTextView::finishDecoding() {
-    _splitter.finish(
-        [this](const char* run, int length, bool) { queueOutput(_outDecoder.decode(run, length), &_outAttr); });
-    queueOutput(_outDecoder.finish(), &_outAttr);
-    queueOutput(_framedErrorDecoder.finish(), &_errAttr);
-    queueOutput(_errDecoder.finish(), &_errAttr);
+    _splitter.finish([this](const char* run, int length, bool) {
+        queueOutput(_outDecoder.decode(run, length), ConsoleStyle::Output);
+    });
+    queueOutput(_outDecoder.finish(), ConsoleStyle::Output);
+    queueOutput(_framedErrorDecoder.finish(), ConsoleStyle::Error);
+    queueOutput(_errDecoder.finish(), ConsoleStyle::Error);
     flushOutput();
 }
 

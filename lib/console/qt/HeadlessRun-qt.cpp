@@ -2,6 +2,7 @@
 // the console and the window when a run under tarvo-run ends.
 #include "HeadlessRun-qt.h"
 
+#include "ConsoleCrash-qt.h"
 #include "ConsoleRecorder-qt.h"
 #include "ConsoleTextView-qt.h"
 #include "headlessrun.h"
@@ -16,12 +17,17 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
 
 bool recorded = false;  // UI thread only
 int terminationPipe[2] = {-1, -1};
+// Set by the handler itself: bytes the program writes into the pipe are no signal.
+volatile std::sig_atomic_t terminationAsked = 0;
 
 bool active() { return headless::settings().active; }
 
@@ -49,18 +55,42 @@ void typeLine(ConsoleTextView* view, const QString& line) {
     pressReturn(view);
 }
 
+// Ends the process by the signal itself, so that tarvo-run sees it from the
+// kernel; no core file.
+[[noreturn]] void endBySignal(int signal) {
+    prctl(PR_SET_DUMPABLE, 0);
+    std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+    std::_Exit(128 + signal);
+}
+
 void onTerminationSignal(int) {
+    terminationAsked = 1;
     const char byte = 1;
     if (write(terminationPipe[1], &byte, 1) < 0) return;
 }
 
 // tarvo-run ends a run that overstays with SIGTERM: record, then end.
 void watchForTermination() {
-    if (pipe(terminationPipe) != 0) return;
+    if (pipe2(terminationPipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
     auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char bytes[256];
+        while (read(terminationPipe[0], bytes, sizeof bytes) > 0) {}
+        if (!terminationAsked) return;
+        // Output written from now on is past the limit: the pipes then end, so the recording can.
+        const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (devNull >= 0) {
+            // No flush: the program thread may hold the stream while it waits on the full pipe.
+            dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+        }
         recordHeadlessRun();
-        std::_Exit(124);
+        endBySignal(SIGTERM);
     });
     std::signal(SIGTERM, onTerminationSignal);
 }
@@ -70,6 +100,9 @@ void watchForTermination() {
 void startHeadlessRun(ConsoleTextView* view) {
     if (!active() || view == nullptr) return;
     headless::loadInputLines();
+    // Nobody looks at the console window: painting it would only slow typing.
+    view->window()->setUpdatesEnabled(false);
+    view->window()->setAttribute(Qt::WA_DontShowOnScreen);
     watchForTermination();
     terminalHandler = qInstallMessageHandler(quietMessages);
 }
@@ -93,6 +126,7 @@ void headlessProgramFinished() {
         view,
         [view] {
             recordHeadlessRun();
+            if (const int signal = programCrashSignal()) endBySignal(signal);
             pressReturn(view);
         },
         Qt::QueuedConnection);
@@ -105,6 +139,7 @@ void recordHeadlessRun() {
     view->drainPipes();
     const std::string message = lastErrorLine(view);
     if (!message.empty()) headless::report("message " + message);
+    headless::reportInputCounts();
     if (headless::clockIsVirtual()) headless::report("clock " + std::to_string(headless::clockNow()));
     if (!headless::settings().recordDir.empty()) {
         writeTranscripts(view, headless::recordPath("transcript.txt"), headless::recordPath("transcript.html"));

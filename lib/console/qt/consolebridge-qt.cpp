@@ -45,6 +45,10 @@ void CocoaConsoleResize(int x, int y, int width, int height) {
     });
 }
 
+void showConsoleWithoutFocus() {
+    runOnUiThread([] { gConsoleView->orderFront(); });
+}
+
 void TerminateApp() {
     if (gConsoleView == nullptr) {
         gAppTerminating = true;

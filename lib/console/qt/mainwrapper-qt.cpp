@@ -2,9 +2,11 @@
 // window; the program body runs on a detached program thread.
 #include "ConsoleCrash-qt.h"
 #include "ConsoleExit-qt.h"
+#include "ConsoleFontFile-qt.h"
 #include "ConsoleMenus-qt.h"
 #include "ConsoleStdio-qt.h"
 #include "ConsoleTextView-qt.h"
+#include "DisplayProbe-qt.h"
 #include "Glue-qt.h"
 #include "HeadlessRun-qt.h"
 
@@ -27,10 +29,7 @@
 #include <cxxabi.h>
 #include <exception>
 #include <fstream>
-#include <pwd.h>
 #include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -46,30 +45,6 @@ void writeQtMessageToTerminal(QtMsgType type, const QMessageLogContext& context,
     if (terminalStderr >= 0 && write(terminalStderr, line.constData(), static_cast<size_t>(line.size())) < 0) return;
 }
 
-bool canConnectToLocalX(int displayNumber) {
-    const std::string path = "/tmp/.X11-unix/X" + std::to_string(displayNumber);
-    for (bool abstract : {false, true}) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path + (abstract ? 1 : 0), path.c_str(), sizeof address.sun_path - 2);
-        socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
-        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        if (fd < 0) return false;
-        bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
-        close(fd);
-        if (connected) return true;
-    }
-    return false;
-}
-
-bool windowSystemReachable() {
-    if (std::getenv("QT_QPA_PLATFORM") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) return true;
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') return false;
-    if (display[0] != ':') return true;
-    return canConnectToLocalX(std::atoi(display + 1));
-}
-
 void ChdirToAppDirectory() {
     char path[1024];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -82,9 +57,9 @@ void ChdirToAppDirectory() {
 }
 
 void readConsoleFontFile() {
-    const passwd* user = getpwuid(getuid());
-    if (user == nullptr || user->pw_dir == nullptr) return;
-    std::ifstream file(std::string(user->pw_dir) + "/.consoleFont");
+    const std::string path = consoleFontFilePath();
+    if (path.empty()) return;
+    std::ifstream file(path);
     std::string line;
     if (file && std::getline(file, line)) setConsoleFont(line);
 }
@@ -160,7 +135,7 @@ void Glue::terminateWithStatus(int status) {
 }
 
 void CustomApplicationMain(int argc, char** argv) {
-    if (!windowSystemReachable()) {
+    if (!chooseReachableWindowSystem()) {
         runMainWrapperInTerminal();
         return;
     }

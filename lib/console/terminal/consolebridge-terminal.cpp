@@ -11,6 +11,8 @@ void CocoaConsoleResize(int, int, int, int) {}
 
 void mmSetConsoleOutputLimit(int, int) {}
 
+void showConsoleWithoutFocus() {}
+
 void TerminateApp() {
     gAppTerminating = true;
     std::exit(0);

@@ -1,5 +1,7 @@
 // Lines, rectangles, ovals, arcs and polygons on the current target, one
-// pixel wide, without antialiasing.
+// pixel wide, without antialiasing. Shapes come in logical pixels and are
+// drawn at the target's device resolution: a one-pixel line is as many
+// device pixels wide as one logical pixel.
 #include "gwindow-qt.h"
 
 #include "gbackend.h"
@@ -10,6 +12,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -24,6 +27,25 @@ using gbackend::PixelPoint;
 using gbackend::PixelRect;
 
 bool isEmpty(const PixelRect& r) { return r.width <= 0 || r.height <= 0; }
+
+/// Logical pixels to the device pixels of an image.
+struct DeviceScale {
+    explicit DeviceScale(const QImage& image)
+        : ratio(image.devicePixelRatio()), thickness(std::max(1LL, std::llround(ratio))) {}
+
+    /// The device pixel where logical pixel v starts.
+    long long at(long long v) const {
+        return ratio == 1 ? v : static_cast<long long>(std::floor(static_cast<double>(v) * ratio));
+    }
+    /// The device pixels that cover r.
+    PixelRect rect(const PixelRect& r) const {
+        const long long x = at(r.x), y = at(r.y);
+        return {x, y, at(r.x + r.width) - x, at(r.y + r.height) - y};
+    }
+
+    double ratio;
+    long long thickness;  // device pixels across a one-pixel line
+};
 
 /// Fills the part of r inside the image.
 void fillClipped(QImage& image, const PixelRect& r, int rgb) {
@@ -44,9 +66,19 @@ void fillClipped(QImage& image, const PixelRect& r, int rgb) {
     }
 }
 
-void setPixel(QImage& image, long long x, long long y, QRgb color) {
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
-    reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)))[x] = color;
+/// A size by size block of device pixels from (x, y), clipped.
+void setBlock(QImage& image, long long x, long long y, long long size, QRgb color) {
+    if (size == 1) {
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
+        reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)))[x] = color;
+        return;
+    }
+    for (long long row = std::max(0LL, y); row < std::min<long long>(image.height(), y + size); row++) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(row)));
+        for (long long column = std::max(0LL, x); column < std::min<long long>(image.width(), x + size); column++) {
+            line[column] = color;
+        }
+    }
 }
 
 /// Rounded division for a positive divisor.
@@ -57,9 +89,11 @@ long long roundedQuotient(__int128 numerator, long long divisor) {
     return static_cast<long long>(quotient);
 }
 
-/// Steps along the major axis inside [low, high) only, so far-off ends cost nothing.
+/// Steps along the major axis inside [low, high) only, so far-off ends cost
+/// nothing; each step sets a size by size block.
 void stepLine(QImage& image, long long a0, long long b0, long long a1, long long b1, long long low, long long high,
-              bool aIsX, QRgb color) {
+              bool aIsX, long long size, QRgb color) {
+    low -= size - 1;
     if (a0 > a1) {
         std::swap(a0, a1);
         std::swap(b0, b1);
@@ -69,7 +103,7 @@ void stepLine(QImage& image, long long a0, long long b0, long long a1, long long
     const long long last = std::min(a1, high - 1);
     if (first > last) return;
     if (da == 0) {
-        aIsX ? setPixel(image, first, b0, color) : setPixel(image, b0, first, color);
+        aIsX ? setBlock(image, first, b0, size, color) : setBlock(image, b0, first, size, color);
         return;
     }
     // b = b0 + round((a - a0) * db / da), halves upwards, kept as a quotient
@@ -80,7 +114,7 @@ void stepLine(QImage& image, long long a0, long long b0, long long a1, long long
     long long remainder = static_cast<long long>((2 * static_cast<__int128>(first - a0) * db + da) -
                                                  static_cast<__int128>(b - b0) * divisor);
     for (long long a = first; a <= last; a++) {
-        aIsX ? setPixel(image, a, b, color) : setPixel(image, b, a, color);
+        aIsX ? setBlock(image, a, b, size, color) : setBlock(image, b, a, size, color);
         remainder += 2 * db;
         if (remainder >= divisor) {
             remainder -= divisor;
@@ -108,9 +142,10 @@ void paintRun(QImage& image, long long y, long long left, long long right, long 
     });
 }
 
-/// The oval inscribed in r, filled or as its outline, limited to sector when given.
-void paintOval(const PixelRect& r, int rgb, bool outline, const gplatform::ArcSector* sector) {
-    QImage* image = gbackend::targetImage();
+/// The oval inscribed in the device rectangle r, filled or as an outline
+/// thickness pixels wide, limited to sector when given.
+void paintOval(QImage* image, const PixelRect& r, long long thickness, int rgb, bool outline,
+               const gplatform::ArcSector* sector) {
     if (image == nullptr || isEmpty(r)) return;
     const QRgb color = gbackend::colorOf(rgb).rgb();
     const long long first = std::max(0LL, -r.y);
@@ -122,11 +157,12 @@ void paintOval(const PixelRect& r, int rgb, bool outline, const gplatform::ArcSe
             paintRun(*image, y, r.x + span.left, r.x + span.right, r.x, r.y, sector, color);
             continue;
         }
-        // Interior pixels have all four neighbours in the oval.
-        const gplatform::OvalSpan above = gplatform::ovalSpan(r.width, r.height, row - 1);
-        const gplatform::OvalSpan below = gplatform::ovalSpan(r.width, r.height, row + 1);
-        const long long innerLeft = std::max({above.left, below.left, span.left + 1});
-        const long long innerRight = std::min({above.right, below.right, span.right - 1});
+        // Interior pixels have the pixels up to thickness away on all four
+        // sides in the oval; the oval is convex, so the farthest ones decide.
+        const gplatform::OvalSpan above = gplatform::ovalSpan(r.width, r.height, row - thickness);
+        const gplatform::OvalSpan below = gplatform::ovalSpan(r.width, r.height, row + thickness);
+        const long long innerLeft = std::max({above.left, below.left, span.left + thickness});
+        const long long innerRight = std::min({above.right, below.right, span.right - thickness});
         if (innerLeft > innerRight) {
             paintRun(*image, y, r.x + span.left, r.x + span.right, r.x, r.y, sector, color);
         } else {
@@ -136,8 +172,10 @@ void paintOval(const PixelRect& r, int rgb, bool outline, const gplatform::ArcSe
     }
 }
 
-/// The pixels enclosed by the closed path (even-odd rule), clipped near the image.
-QRegion enclosedRegion(const QImage& image, const std::vector<PixelPoint>& points) {
+/// The device pixels enclosed by the closed path (even-odd rule), clipped near the image.
+QRegion enclosedRegion(const QImage& image, std::vector<PixelPoint> points) {
+    const DeviceScale scale(image);
+    for (PixelPoint& p : points) p = {scale.at(p.x), scale.at(p.y)};
     bool direct = true;
     for (const PixelPoint& p : points) {
         if (std::llabs(p.x) > kDirectLimit || std::llabs(p.y) > kDirectLimit) direct = false;
@@ -232,45 +270,84 @@ namespace gbackend {
 void drawLine(long long x0, long long y0, long long x1, long long y1, int rgb) {
     QImage* image = targetImage();
     if (image == nullptr) return;
+    const DeviceScale scale(*image);
+    x0 = scale.at(x0);
+    y0 = scale.at(y0);
+    x1 = scale.at(x1);
+    y1 = scale.at(y1);
     const QRgb color = colorOf(rgb).rgb();
     if (std::llabs(x1 - x0) >= std::llabs(y1 - y0)) {
-        stepLine(*image, x0, y0, x1, y1, 0, image->width(), true, color);
+        stepLine(*image, x0, y0, x1, y1, 0, image->width(), true, scale.thickness, color);
     } else {
-        stepLine(*image, y0, x0, y1, x1, 0, image->height(), false, color);
+        stepLine(*image, y0, x0, y1, x1, 0, image->height(), false, scale.thickness, color);
     }
 }
 
 void frameRect(const PixelRect& r, int rgb) {
     QImage* image = targetImage();
     if (image == nullptr || isEmpty(r)) return;
-    fillClipped(*image, {r.x, r.y, r.width, 1}, rgb);
-    fillClipped(*image, {r.x, r.y + r.height - 1, r.width, 1}, rgb);
-    fillClipped(*image, {r.x, r.y, 1, r.height}, rgb);
-    fillClipped(*image, {r.x + r.width - 1, r.y, 1, r.height}, rgb);
+    const DeviceScale scale(*image);
+    fillClipped(*image, scale.rect({r.x, r.y, r.width, 1}), rgb);
+    fillClipped(*image, scale.rect({r.x, r.y + r.height - 1, r.width, 1}), rgb);
+    fillClipped(*image, scale.rect({r.x, r.y, 1, r.height}), rgb);
+    fillClipped(*image, scale.rect({r.x + r.width - 1, r.y, 1, r.height}), rgb);
 }
 
 void fillRect(const PixelRect& r, int rgb) {
     QImage* image = targetImage();
-    if (image != nullptr && !isEmpty(r)) fillClipped(*image, r, rgb);
+    if (image != nullptr && !isEmpty(r)) fillClipped(*image, DeviceScale(*image).rect(r), rgb);
 }
 
-void frameOval(const PixelRect& r, int rgb) { paintOval(r, rgb, true, nullptr); }
+void frameOval(const PixelRect& r, int rgb) {
+    QImage* image = targetImage();
+    if (image == nullptr) return;
+    const DeviceScale scale(*image);
+    paintOval(image, scale.rect(r), scale.thickness, rgb, true, nullptr);
+}
 
-void fillOval(const PixelRect& r, int rgb) { paintOval(r, rgb, false, nullptr); }
+void fillOval(const PixelRect& r, int rgb) {
+    QImage* image = targetImage();
+    if (image != nullptr) paintOval(image, DeviceScale(*image).rect(r), 1, rgb, false, nullptr);
+}
 
 void frameArc(const PixelRect& r, int startDegrees, int sweepDegrees, int rgb) {
-    const gplatform::ArcSector sector(r.width, r.height, startDegrees, sweepDegrees);
-    if (!sector.none()) paintOval(r, rgb, true, &sector);
+    QImage* image = targetImage();
+    if (image == nullptr) return;
+    const DeviceScale scale(*image);
+    const PixelRect device = scale.rect(r);
+    const gplatform::ArcSector sector(device.width, device.height, startDegrees, sweepDegrees);
+    if (!sector.none()) paintOval(image, device, scale.thickness, rgb, true, &sector);
 }
 
 void fillArc(const PixelRect& r, int startDegrees, int sweepDegrees, int rgb) {
-    const gplatform::ArcSector sector(r.width, r.height, startDegrees, sweepDegrees);
-    if (!sector.none()) paintOval(r, rgb, false, &sector);
+    QImage* image = targetImage();
+    if (image == nullptr) return;
+    const PixelRect device = DeviceScale(*image).rect(r);
+    const gplatform::ArcSector sector(device.width, device.height, startDegrees, sweepDegrees);
+    if (!sector.none()) paintOval(image, device, 1, rgb, false, &sector);
+}
+
+/// The border of region as thickness device pixels: what is not inside after
+/// taking away every pixel with a pixel outside up to thickness away on a side.
+QRegion thickBorder(const QRegion& region, long long thickness) {
+    QRegion inner = region;
+    for (int k = 1; k <= thickness; k++) {
+        inner &= region.translated(k, 0);
+        inner &= region.translated(-k, 0);
+        inner &= region.translated(0, k);
+        inner &= region.translated(0, -k);
+    }
+    return region.subtracted(inner);
 }
 
 void framePolygon(const std::vector<PixelPoint>& points, int rgb) {
     QImage* image = targetImage();
     if (image == nullptr) return;
+    const long long thickness = DeviceScale(*image).thickness;
+    if (thickness > 1) {
+        fillRegion(*image, thickBorder(enclosedRegion(*image, points), thickness), rgb);
+        return;
+    }
     // Scratch space kept between calls: outlines are drawn often.
     thread_local std::vector<Band> bands;
     thread_local Intervals spans, here, eroded, above, below, partial, inner;

@@ -1,7 +1,11 @@
 // The graphics window on Qt: the off-screen buffer, the window that shows
 // the last update, screen updates with the painter, title and screen queries.
+// The buffer has the screen's device pixel ratio; its size in logical pixels
+// is the window's. The screen shows only whole frames: the buffer as it stood
+// when the update was requested.
 #include "gwindow-qt.h"
 
+#include "apphooks.h"
 #include "gbackend.h"
 #include "gevents.h"
 #include "gplatformstate.h"
@@ -19,6 +23,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -30,6 +35,7 @@ constexpr int kDefaultDpi = 72;
 class GraphicsWidget;
 
 QImage buffer;                             // guarded by osLock
+QImage frame;                              // guarded by osLock: the buffer at the last update request
 QImage screenImage;                        // UI thread only
 GraphicsWidget* graphicsWidget = nullptr;  // UI thread only
 std::atomic<bool> updatePending{false};
@@ -184,10 +190,13 @@ protected:
     }
 
 private:
+    // Floored, so every point of the last pixel column reads as that column.
+    // The window's position keeps the fractions of a scaled screen that the
+    // widget's position has already rounded away.
     void report(gplatform::MouseAction action, QMouseEvent* event, int button) {
-        const QPoint at = event->position().toPoint();
-        gplatform::handleMouse({action, static_cast<double>(at.x()), static_cast<double>(at.y()), button,
-                                modifierBits(event->modifiers())});
+        const QPointF at = event->scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
+        gplatform::handleMouse(
+            {action, std::floor(at.x()), std::floor(at.y()), button, modifierBits(event->modifiers())});
     }
 
     static gplatform::KeyInput keyInput(bool down, const QKeyEvent* event) {
@@ -231,8 +240,9 @@ void updateScreen() {
     updatePending = false;
     {
         gplatform::DrawingLock lock(gplatform::osLock);
-        if (buffer.isNull()) return;
-        screenImage = buffer.copy();
+        if (frame.isNull()) return;
+        // Shared until the painter draws on it.
+        screenImage = frame;
         onScreen = true;
         gplatform::paintOverScreen();
         onScreen = false;
@@ -255,8 +265,12 @@ QColor colorOf(int rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb) | 0xFF00
 bool canCreateWindow() { return haveApplication(); }
 
 bool createBuffer(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
+    QScreen* screen = primaryScreen();
+    const qreal ratio = screen != nullptr && screen->devicePixelRatio() > 0 ? screen->devicePixelRatio() : 1;
+    QImage image(static_cast<int>(std::ceil(width * ratio)), static_cast<int>(std::ceil(height * ratio)),
+                 QImage::Format_RGB32);
     if (image.isNull()) return false;
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     gplatform::DrawingLock lock(gplatform::osLock);
     buffer = image;
@@ -265,14 +279,20 @@ bool createBuffer(int width, int height) {
 
 void createWindow(int width, int height) {
     onUiThread([width, height] {
-        screenImage = QImage(width, height, QImage::Format_RGB32);
-        screenImage.fill(Qt::white);
+        {
+            gplatform::DrawingLock lock(gplatform::osLock);
+            screenImage = buffer.copy();
+            screenImage.fill(Qt::white);
+        }
         graphicsWidget = new GraphicsWidget;
         graphicsWidget->setFixedSize(width, height);
         graphicsWidget->move(0, kContentTop);
         QMetaObject::invokeMethod(
             qApp,
             [] {
+                // A Wayland compositor gives the keyboard to the window mapped
+                // last and lets no client take it back: the console goes first.
+                if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) showConsoleWithoutFocus();
                 graphicsWidget->show();
                 graphicsWidget->setGeometry(0, kContentTop, graphicsWidget->width(), graphicsWidget->height());
                 gplatform::placeConsoleBelowWindow();
@@ -282,6 +302,10 @@ void createWindow(int width, int height) {
 }
 
 void requestUpdate() {
+    {
+        gplatform::DrawingLock lock(gplatform::osLock);
+        frame = buffer;
+    }
     if (!updatePending.exchange(true)) {
         if (haveApplication()) {
             QMetaObject::invokeMethod(qApp, updateScreen, Qt::QueuedConnection);
@@ -329,14 +353,32 @@ void eraseBuffer() {
 
 bool saveShownImage(const std::string& path) {
     if (graphicsWidget == nullptr || screenImage.isNull()) return false;
-    return screenImage.save(QString::fromStdString(path));
+    return logicalImage(screenImage).save(QString::fromStdString(path));
+}
+
+QImage logicalImage(const QImage& image) {
+    const qreal ratio = image.devicePixelRatio();
+    if (ratio == 1) return image;
+    QImage logical = image.scaled(qRound(image.width() / ratio), qRound(image.height() / ratio), Qt::IgnoreAspectRatio,
+                                  Qt::FastTransformation);
+    logical.setDevicePixelRatio(1);
+    return logical;
 }
 
 int pixelAt(bool screen, int x, int y) {
     gplatform::DrawingLock lock(gplatform::osLock);
     const QImage& image = screen ? screenImage : buffer;
-    if (!image.valid(x, y)) return -1;
-    return static_cast<int>(image.pixel(x, y) & 0xFFFFFFu);
+    const qreal ratio = image.devicePixelRatio();
+    if (x < 0 || y < 0) return -1;
+    const QPoint device(static_cast<int>(std::floor(x * ratio)), static_cast<int>(std::floor(y * ratio)));
+    if (!image.valid(device)) return -1;
+    return static_cast<int>(image.pixel(device) & 0xFFFFFFu);
+}
+
+int devicePixelAt(int x, int y) {
+    gplatform::DrawingLock lock(gplatform::osLock);
+    if (!buffer.valid(x, y)) return -1;
+    return static_cast<int>(buffer.pixel(x, y) & 0xFFFFFFu);
 }
 
 std::string shownTitle() { return graphicsWidget ? graphicsWidget->windowTitle().toStdString() : std::string(); }

@@ -11,6 +11,8 @@ namespace gbackend {
 QImage* targetImage();
 /// The opaque colour of the low 24 bits of rgb.
 QColor colorOf(int rgb);
+/// The image at its size in logical pixels (one sample per logical pixel).
+QImage logicalImage(const QImage& image);
 
 }  // namespace gbackend
 

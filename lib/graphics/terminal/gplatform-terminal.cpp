@@ -46,6 +46,7 @@ bool saveWindowImage(const std::string&) { return false; }
 void awaitScreenUpdate() {}
 
 int pixelAt(bool, int, int) { return -1; }
+int devicePixelAt(int, int) { return -1; }
 std::string shownTitle() { return std::string(); }
 
 }  // namespace gbackend

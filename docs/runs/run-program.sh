@@ -7,11 +7,13 @@
 # OUT_DIR/NAME.txt (the transcript); fails when the program does not run.
 set -uo pipefail
 tarvo_run=$1 program=$2 name=$3 out=$4 runs=$5
-record=$out/runs/$name
-rm -rf "$record"
-mkdir -p "$record"
+# tarvo-run wants a new record folder; its log and the empty input sit beside it.
+work=$out/runs/$name
+record=$work/record
+rm -rf "$work"
+mkdir -p "$work"
 input=$runs/$name.input
-[ -f "$input" ] || { input=$record/no-input; : >"$input"; }
+[ -f "$input" ] || { input=$work/no-input; : >"$input"; }
 args=(--virtual-clock --input "$input" --record "$record")
 snapshot=""
 if [ -f "$runs/$name.events" ]; then
@@ -20,11 +22,11 @@ if [ -f "$runs/$name.events" ]; then
 fi
 # A program that runs on after its snapshot is stopped soon after it.
 if [ -n "$snapshot" ]; then args+=(--timeout 8); else args+=(--timeout 60); fi
-"$tarvo_run" "${args[@]}" -- "$program" >"$record/tarvo-run.log" 2>&1
+"$tarvo_run" "${args[@]}" -- "$program" >"$work/tarvo-run.log" 2>&1
 status=$?
 fail() {
   echo "docs: $name: $1" >&2
-  cat "$record/tarvo-run.log" "$record/transcript.txt" >&2 2>/dev/null
+  cat "$work/tarvo-run.log" "$record/transcript.txt" >&2 2>/dev/null
   exit 1
 }
 picture=$record/window.png

@@ -2,10 +2,10 @@
 
 #include "crashreport.h"
 #include "error.h"
+#include "forcedunwind.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <iostream>
 #include <unistd.h>
 
@@ -41,9 +41,9 @@ int runInTerminal(int (*body)()) {
     useAlternateSignalStack();
     try {
         return body();
-    } catch (abi::__forced_unwind&) {
-        throw;  // the thread is being cancelled
-    } catch (...) {
+    }
+    CATCH_FORCED_UNWIND_AND_RETHROW
+    catch (...) {
         return reportEscapedException(std::current_exception());
     }
 }

@@ -14,6 +14,7 @@
 #include "console.h"
 #include "consolebackend.h"
 #include "crashreport.h"
+#include "forcedunwind.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cxxabi.h>
 #include <exception>
 #include <fstream>
 #include <string>
@@ -75,9 +75,9 @@ void Glue::studentMain() {
     std::exception_ptr escaped;
     try {
         status = mainWrapper();
-    } catch (abi::__forced_unwind&) {
-        throw;  // the thread is being cancelled
-    } catch (...) {
+    }
+    CATCH_FORCED_UNWIND_AND_RETHROW
+    catch (...) {
         escaped = std::current_exception();
     }
     // The last drawing reaches the screen before any message.

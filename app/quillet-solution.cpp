@@ -34,7 +34,8 @@ void openData(std::ifstream& input) {
     }
     errno = 0;
     input.peek();
-    if (input.bad()) cannotRead(errno);
+    // A folder opens; reading it fails, which some C++ libraries report as the end of the file.
+    if (input.bad() || (input.eof() && errno != 0)) cannotRead(errno);
     input.clear();
 }
 

@@ -14,7 +14,7 @@ packages=(
   libnss-wrapper
   alacritty sakura libgl1-mesa-dri
   wamerican jq time rapidjson-dev libsimdjson-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev libc++-dev libc++abi-dev googletest
   sound-theme-freedesktop
   doxygen doxygen-awesome-css
   python3

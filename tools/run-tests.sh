@@ -3,6 +3,7 @@
 #   (none)      preset dev: the tests and benchmarks (build/)
 #   --sanitize  preset asan: AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
 #   --terminal  preset terminal: the terminal backend, clang, no Qt or SDL (build-terminal/)
+#   --libcxx    preset libcxx: the terminal backend with clang and libc++ (build-libcxx/)
 #   --release   preset release: an optimised build (build-release/)
 # Further arguments go to ctest, e.g. `-LE window` (no display needed) or `-L unit`.
 # TARVO_WERROR=ON turns warnings into errors (CI sets it); CMAKE_BUILD_PARALLEL_LEVEL sets the
@@ -15,9 +16,10 @@ preset=dev
 case "${1:-}" in
   --sanitize) preset=asan; shift ;;
   --terminal) preset=terminal; shift ;;
+  --libcxx) preset=libcxx; shift ;;
   --release) preset=release; shift ;;
   -*|"") ;;
-  *) echo "usage: $0 [--sanitize | --terminal | --release] [CTEST_ARGS...]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--sanitize | --terminal | --libcxx | --release] [CTEST_ARGS...]" >&2; exit 2 ;;
 esac
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 cmake --preset "$preset" -DTARVO_WERROR="${TARVO_WERROR:-OFF}"

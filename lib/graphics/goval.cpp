@@ -8,6 +8,8 @@ namespace gplatform {
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 // The half-width, in doubled coordinates, of the filled oval's row at doubled
 // height y: the largest X with X * X * h2 <= w2 * (h2 - y * y), computed in
 // Wide, which must hold that product.
@@ -52,7 +54,7 @@ void direction(int degrees, double& x, double& y) {
     case 270: x = 0, y = -1; return;
     default: break;
     }
-    const double radians = d * M_PI / 180;
+    const double radians = d * kPi / 180;
     x = std::cos(radians);
     y = std::sin(radians);
 }

@@ -4,11 +4,10 @@
 
 #include "error.h"
 #include "gwindowpriv.h"
+#include "os/osfiles.h"
 #include "private/vectorclass.h"
 
 #include <map>
-
-#include <sys/stat.h>
 
 using namespace gplatform;
 
@@ -24,29 +23,13 @@ Vector<ImageSize> pics;
 
 /// Folders are never image files: "" names the working directory itself.
 bool fileExists(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    os::FileVersion version;
+    return os::fileVersion(path, version);
 }
 
-/// What identifies one version of a file: a file changed on disk is decoded again.
-struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    long long modifiedNs;
+using FileIdentity = os::FileVersion;
 
-    bool operator==(const FileIdentity& other) const {
-        return device == other.device && inode == other.inode && size == other.size && modifiedNs == other.modifiedNs;
-    }
-};
-
-bool identify(const std::string& path, FileIdentity& identity) {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-    identity = {info.st_dev, info.st_ino, info.st_size,
-                static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
-    return true;
-}
+bool identify(const std::string& path, FileIdentity& identity) { return os::fileVersion(path, identity); }
 
 /// The result of decoding one file, failures included.
 struct Decoded {

@@ -3,11 +3,11 @@
 #include "crashreport.h"
 #include "error.h"
 #include "failureplaces.h"
+#include "forcedunwind.h"
 #include "threadstart.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <iostream>
 #include <unistd.h>
 
@@ -46,9 +46,9 @@ int runInTerminal(int (*body)()) {
     giveNewThreadsSignalStacks();
     try {
         return body();
-    } catch (abi::__forced_unwind&) {
-        throw;  // the thread is being cancelled
-    } catch (...) {
+    }
+    CATCH_FORCED_UNWIND_AND_RETHROW
+    catch (...) {
         return reportEscapedException(std::current_exception());
     }
 }

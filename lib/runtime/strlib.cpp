@@ -62,7 +62,9 @@ double stringToReal(std::string str) {
     double value = 0;
     stream >> value;
     if (!stream.fail() && !stream.eof()) stream >> std::ws;
-    if (stream.fail() || !stream.eof()) {
+    // Some C++ libraries read hexadecimal floating point too; only decimal is a real here.
+    const bool hexadecimal = str.find_first_of("xXpP") != std::string::npos;
+    if (stream.fail() || !stream.eof() || hexadecimal) {
         error("stringToReal: Illegal floating-point format (" + str + ")");
     }
     return value;

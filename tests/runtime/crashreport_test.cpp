@@ -130,13 +130,24 @@ TEST(CrashInTerminalDeathTest, HeldOutputIsWrittenBeforeTheProcessDies) {
     std::remove(path);
 }
 
+// What the C++ library says of an index out of range; it differs between libraries.
+std::string outOfRangeMessage() {
+    try {
+        (void)std::string("abc").at(5);
+    } catch (const std::out_of_range& e) {
+        return e.what();
+    }
+    return "no exception";
+}
+
 TEST(RunInTerminal, EscapingExceptionsBecomeOneLineAndResultOne) {
+    const std::string outOfRange = "Error: " + outOfRangeMessage() + "\n";
     const struct {
         int (*body)();
         const char* line;
     } cases[] = {
         {[]() -> int { throw std::runtime_error("my own failure"); }, "Error: my own failure\n"},
-        {[]() -> int { return std::string("abc").at(5); }, "Error: basic_string::at"},
+        {[]() -> int { return std::string("abc").at(5); }, outOfRange.c_str()},
         {[]() -> int { throw 42; }, "Error: unknown exception\n"},
     };
     for (const auto& c : cases) {

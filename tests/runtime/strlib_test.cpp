@@ -61,7 +61,7 @@ TEST_F(StrlibTest, StringToIntegerAcceptsManyLeadingZeros) {
 TEST_F(StrlibTest, StringToRealConvertsAndRejects) {
     EXPECT_DOUBLE_EQ(stringToReal("2.5e3"), 2500.0);
     EXPECT_DOUBLE_EQ(stringToReal(" -0.25 "), -0.25);
-    for (const char* text : {"abc", "", "1e", "1.5x"}) {
+    for (const char* text : {"abc", "", "1e", "1.5x", "0x10", "0x1p3"}) {
         EXPECT_EQ(errorMessageOf([&] { stringToReal(text); }),
                   "stringToReal: Illegal floating-point format (" + std::string(text) + ")");
     }

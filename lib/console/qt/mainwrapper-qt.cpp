@@ -16,6 +16,7 @@
 #include "consolebackend.h"
 #include "crashreport.h"
 #include "failureplaces.h"
+#include "forcedunwind.h"
 #include "startup.h"
 #include "threadstart.h"
 
@@ -29,7 +30,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cxxabi.h>
 #include <exception>
 #include <fstream>
 #include <string>
@@ -79,9 +79,9 @@ void Glue::studentMain() {
     std::exception_ptr escaped;
     try {
         status = mainWrapper();
-    } catch (abi::__forced_unwind&) {
-        throw;  // the thread is being cancelled
-    } catch (...) {
+    }
+    CATCH_FORCED_UNWIND_AND_RETHROW
+    catch (...) {
         escaped = std::current_exception();
     }
     programBodyEnded();

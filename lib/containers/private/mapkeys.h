@@ -9,18 +9,26 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <stdlib.h>
+#endif
 
 namespace _mk {
 
 /// A word loaded from text, with its bytes put in the text's order.
+// MSVC defines neither byte-order macro, and all its targets are little-endian.
 inline std::uint64_t inTextOrder(std::uint64_t word) {
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if defined(_MSC_VER) && !defined(__clang__)
+    word = _byteswap_uint64(word);
+#elif __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     word = __builtin_bswap64(word);
 #endif
     return word;
 }
 inline std::uint32_t inTextOrder(std::uint32_t word) {
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if defined(_MSC_VER) && !defined(__clang__)
+    word = _byteswap_ulong(word);
+#elif __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     word = __builtin_bswap32(word);
 #endif
     return word;

@@ -146,7 +146,7 @@ def _build(toolchain, submission, out):
         with open(log, "w", encoding="utf-8") as file:
             file.write(f"{submission['path']} holds no .cpp files\n")
         return None
-    return program if toolchain.build(submission["sources"], program, log) else None
+    return program if toolchain.build(submission["sources"], os.path.abspath(folder), log) else None
 
 
 def main(arguments, program_dir, libdir="lib"):

@@ -6,10 +6,13 @@ shards (three shards merged equal one run), slurm (the same through sbatch)."""
 import csv
 import html.parser
 import os
+import pwd
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
+import time
 import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -141,7 +144,7 @@ VERDICTS = [
 
 def case_verdicts(work):
     out = os.path.join(work, "out")
-    grade("--tests", os.path.join(HERE, "tests", "console"), "--out", out, "--timeout", "2", "--memory", "400",
+    grade("--tests", os.path.join(HERE, "tests", "console"), "--out", out, "--memory", "400",
           *console_paths(ALL), expect_status=1)
     expect_rows(out, VERDICTS)
     with open(os.path.join(out, "wrong", "add", "diff.txt"), encoding="utf-8") as file:
@@ -189,7 +192,7 @@ def sharded_inputs(work):
     """One run over the sharded set, and its submissions as executables (and the one that cannot build)."""
     single = os.path.join(work, "single")
     tests = os.path.join(HERE, "tests", "console")
-    grade("--tests", tests, "--out", single, "--timeout", "1", *console_paths(SHARDED), expect_status=1)
+    grade("--tests", tests, "--out", single, *console_paths(SHARDED), expect_status=1)
     paths = []
     for name in SHARDED:
         program = os.path.join(single, name, "program")
@@ -218,7 +221,7 @@ def case_shards(work):
     shards = []
     for k in (1, 2, 3):
         shards.append(os.path.join(work, f"shard{k}"))
-        grade("--tests", tests, "--out", shards[-1], "--timeout", "1", "--shard", f"{k}/3", *paths)
+        grade("--tests", tests, "--out", shards[-1], "--shard", f"{k}/3", *paths)
         if not 3 <= len(rows_of(shards[-1])) <= 5:
             fail(f"shard {k}/3 graded {len(rows_of(shards[-1]))} of 12 runs")
     merged = os.path.join(work, "merged")
@@ -229,12 +232,152 @@ def case_shards(work):
         fail(f"merging a shard twice: {done.returncode} {done.stderr}")
 
 
+DOCS = os.path.join(HERE, "..", "..", "docs", "grading.md")
+SLURM_PROGRAMS = ["munged", "mungekey", "slurmctld", "slurmd", "sbatch", "squeue"]
+
+
+def documented_script(first_comment):
+    """The fenced block of docs/grading.md whose second line starts with first_comment."""
+    with open(DOCS, encoding="utf-8") as file:
+        blocks = file.read().split("```")
+    for block in blocks[1::2]:
+        lines = block.split("\n")[1:]
+        if len(lines) > 1 and lines[1].startswith(first_comment):
+            return "\n".join(lines)
+    fail(f"docs/grading.md has no block starting {first_comment!r}")
+    return ""
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def wait_for(what, check, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if check():
+            return True
+        time.sleep(0.2)
+    fail(f"{what} did not come within {seconds} s")
+    return False
+
+
+class Cluster:
+    """munged, slurmctld and slurmd on localhost, all state in one folder."""
+
+    def __init__(self, folder):
+        self.folder, self.daemons = folder, []
+        user = pwd.getpwuid(os.getuid()).pw_name
+        host = socket.gethostname().split(".")[0]
+        key, self.socket = os.path.join(folder, "munge.key"), os.path.join(folder, "munge.socket")
+        subprocess.run(["mungekey", "--create", "--keyfile", key], check=True, capture_output=True)
+        self.start(["munged", "-F", "--force", f"--socket={self.socket}", f"--key-file={key}",
+                    f"--pid-file={folder}/munged.pid", f"--log-file={folder}/munged.log",
+                    f"--seed-file={folder}/munged.seed"])
+        wait_for("munged's socket", lambda: os.path.exists(self.socket), 30)
+        conf = os.path.join(folder, "slurm.conf")
+        for sub in ("state", "spool"):
+            os.makedirs(os.path.join(folder, sub))
+        with open(conf, "w", encoding="utf-8") as file:
+            file.write(f"""ClusterName=tarvo-grade-test
+SlurmctldHost={host}(127.0.0.1)
+SlurmUser={user}
+SlurmdUser={user}
+SlurmctldPort={free_port()}
+SlurmdPort={free_port()}
+AuthType=auth/munge
+CredType=cred/munge
+AuthInfo=socket={self.socket}
+StateSaveLocation={folder}/state
+SlurmdSpoolDir={folder}/spool
+SlurmctldPidFile={folder}/slurmctld.pid
+SlurmdPidFile={folder}/slurmd.pid
+SlurmctldLogFile={folder}/slurmctld.log
+SlurmdLogFile={folder}/slurmd.log
+ProctrackType=proctrack/linuxproc
+TaskPlugin=task/none
+JobAcctGatherType=jobacct_gather/none
+AccountingStorageType=accounting_storage/none
+SelectType=select/cons_tres
+SelectTypeParameters=CR_CPU
+MpiDefault=none
+ReturnToService=2
+SlurmdParameters=config_overrides
+NodeName={host} NodeAddr=127.0.0.1 CPUs=8 State=UNKNOWN
+PartitionName=grading Nodes={host} Default=YES MaxTime=INFINITE State=UP
+""")
+        os.environ["SLURM_CONF"] = conf
+        self.start(["slurmctld", "-D", "-f", conf])
+        self.start(["slurmd", "-D", "-f", conf, "-N", host])
+        wait_for("an idle Slurm node", lambda: "idle" in subprocess.run(
+            ["sinfo", "-h", "-o", "%t"], capture_output=True, text=True).stdout, 60)
+
+    def start(self, command):
+        log = open(os.path.join(self.folder, os.path.basename(command[0]) + ".out"), "wb")
+        self.daemons.append(subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=log))
+        log.close()
+
+    def stop(self):
+        for daemon in reversed(self.daemons):
+            daemon.terminate()
+            try:
+                daemon.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                daemon.kill()
+                daemon.wait()
+
+    def logs(self):
+        for name in ("slurmctld.log", "slurmd.log", "munged.log"):
+            path = os.path.join(self.folder, name)
+            if os.path.exists(path):
+                with open(path, encoding="utf-8", errors="replace") as file:
+                    print(f"--- {name}\n" + "".join(file.readlines()[-30:]), file=sys.stderr)
+
+
+def case_slurm(work):
+    missing = [name for name in SLURM_PROGRAMS if shutil.which(name) is None and
+               not os.path.exists(os.path.join("/usr/sbin", name))]
+    if missing:
+        print(f"SKIPPED: Slurm is not installed (no {', '.join(missing)}); tools/install-deps.sh installs it")
+        return SKIP
+    os.environ["PATH"] = os.pathsep.join([os.path.dirname(TARVO_GRADE), "/usr/sbin", os.environ["PATH"]])
+    single, tests, paths = sharded_inputs(work)
+    course = os.path.join(work, "course")
+    os.makedirs(os.path.join(course, "submissions"))
+    shutil.copytree(tests, os.path.join(course, "tests"))
+    for path in paths:
+        target = os.path.join(course, "submissions", os.path.basename(path))
+        (shutil.copytree if os.path.isdir(path) else shutil.copy)(path, target)
+    for name in ("grade-shard.sh", "grade-course.sh"):
+        with open(os.path.join(course, name), "w", encoding="utf-8") as file:
+            file.write(documented_script(f"# {name}"))
+    cluster = Cluster(tempfile.mkdtemp(prefix="slurm-", dir=work))
+    try:
+        submitted = subprocess.run(["bash", "grade-course.sh", "3"], cwd=course, capture_output=True, text=True,
+                                   timeout=120)
+        if submitted.returncode != 0:
+            fail(f"grade-course.sh: {submitted.stderr}")
+            return None
+        merge_job = submitted.stdout.split()[-1]
+        # The merge job leaves the queue when it has ended, well or badly.
+        if wait_for("the merge job's end", lambda: subprocess.run(
+                ["squeue", "-h", "-j", merge_job], capture_output=True, text=True).stdout.strip() == "", 240):
+            expect_same_records(single, os.path.join(course, "grades"))
+    finally:
+        if failures:
+            cluster.logs()
+        cluster.stop()
+    return None
+
+
 def main():
     global TARVO_GRADE, TARVO_RUN, WINDOW_REFERENCE
     case, TARVO_GRADE, TARVO_RUN, WINDOW_REFERENCE = sys.argv[1:5]
     work = tempfile.mkdtemp(prefix=f"tarvo-grade-{case}-")
     try:
-        status = {"verdicts": case_verdicts, "shards": case_shards}[case](work)
+        status = {"verdicts": case_verdicts, "shards": case_shards, "slurm": case_slurm}[case](work)
     finally:
         if not failures:
             shutil.rmtree(work, ignore_errors=True)

@@ -54,7 +54,7 @@ def _submissions(paths):
         if name in found:
             raise Usage(f"{path} and {found[name]['path']} have the same name")
         if os.path.isdir(path):
-            sources = sorted(os.path.abspath(os.path.join(path, entry)) for entry in os.listdir(path)
+            sources = sorted("./" + entry for entry in os.listdir(path)
                              if entry.endswith(".cpp") and os.path.isfile(os.path.join(path, entry)))
             found[name] = {"name": name, "path": path, "sources": sources}
         elif os.path.isfile(path) and os.access(path, os.X_OK):
@@ -146,7 +146,7 @@ def _build(toolchain, submission, out):
         with open(log, "w", encoding="utf-8") as file:
             file.write(f"{submission['path']} holds no .cpp files\n")
         return None
-    return program if toolchain.build(submission["sources"], os.path.abspath(folder), log) else None
+    return program if toolchain.build(submission["path"], submission["sources"], program, log) else None
 
 
 def main(arguments, program_dir, libdir="lib"):

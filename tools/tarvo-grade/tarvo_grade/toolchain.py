@@ -44,19 +44,17 @@ class Toolchain:
             return set()
         return {name for name in ("memory", "cpu", "output", "processes") if f"--{name}" in usage}
 
-    def build(self, sources, folder, log_path):
-        """Compiles sources into folder/program; the compiler's output goes to log_path. Answers success."""
-        # Run from the folder, so that the command line is the same wherever the records go.
-        command = self.compiler + ["-std=c++17", "-O1", "-o", "program"] + sources + self.flags
+    def build(self, source_folder, sources, program, log_path):
+        """Compiles the sources into program; the compiler's output goes to log_path. Answers success."""
+        # From the submission's folder, so that messages name its files as the student knows them.
+        command = self.compiler + ["-std=c++17", "-O1", "-o", program] + sources + self.flags
         with open(log_path, "wb") as log:
-            log.write(("$ " + " ".join(shlex.quote(part) for part in command) + "\n").encode())
-            log.flush()
             if self.error:
                 log.write((self.error + "\n").encode())
                 return False
             try:
                 done = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                      stderr=subprocess.STDOUT, cwd=folder, timeout=600, check=False)
+                                      stderr=subprocess.STDOUT, cwd=source_folder, timeout=600, check=False)
             except subprocess.TimeoutExpired:
                 log.write(b"the compiler took more than 10 minutes\n")
                 return False

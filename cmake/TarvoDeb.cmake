@@ -9,14 +9,14 @@ set(CPACK_PACKAGE_CONTACT "Tarvo developers <tarvo@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "support library for beginners' C++ desktop programs")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A program defines int Main(), links the library and gets a console window,
 containers, a token scanner, a word list, a graphics window and sounds.
-Ships quillet, lexicon-compile, the examples and the documentation.")
+Ships quillet, lexicon-compile, tarvo-run, tarvo-grade, the examples and the documentation.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 
-set(tarvo_deb_depends "libc6, libstdc++6, g++, pkg-config")
+set(tarvo_deb_depends "libc6, libstdc++6, g++, pkg-config, python3")
 if(TARVO_BACKEND STREQUAL "qt")
   string(APPEND tarvo_deb_depends
     ", libqt6widgets6, qt6-base-dev, qt6-qpa-plugins, libsdl2-2.0-0, libsdl2-dev"

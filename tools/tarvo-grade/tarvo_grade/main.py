@@ -3,6 +3,7 @@
 import argparse
 import concurrent.futures
 import os
+import resource
 import sys
 import time
 
@@ -127,7 +128,8 @@ def grade(options, program_dir, libdir):
             if run_figures.get("wall_ms") is not None:
                 figures["runs"] += 1
                 figures["run_ms"] += run_figures["wall_ms"]
-    figures.update({"wall_s": round(time.monotonic() - started, 3), "jobs": options.jobs,
+    peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+    figures.update({"wall_s": round(time.monotonic() - started, 3), "peak_rss_kb": peak, "jobs": options.jobs,
                     "shard": f"{k}/{n}", "compare": options.compare})
     records.write_all(options.out, rows, figures, [t["name"] for t in test_list], sorted(needed))
     return 1 if any(row["verdict"] != "pass" for row in rows) else 0

@@ -80,7 +80,9 @@ def write(out, rows, test_names, submission_names):
             verdict = _e(row["verdict"])
             if "transcript.html" in files:
                 verdict = f'<a href="{_href(submission, test, "transcript.html")}">{verdict}</a>'
-            cells.append(f'<td class="v-{_e(row["verdict"])}">{verdict} '
+            elif row["verdict"] == "build-error":
+                verdict = f'<a href="#{_e("build-" + submission)}">{verdict}</a>'
+            cells.append(f'<td class="v-{_e(row["verdict"])}" title="{_e(row["message"])}">{verdict} '
                          f'<a href="#{_anchor(submission, test)}" title="details">&#8250;</a></td>')
         cells.append(f"<td>{passed}/{len(test_names)}</td></tr>\n")
         page += cells

@@ -6,6 +6,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 
 from . import outputs, pictures
 
@@ -70,6 +71,16 @@ def command(options, test, program, record, limits):
     return line + ["--", program] + test["arguments"]
 
 
+def _kill_group(process):
+    if process.returncode is not None:
+        return
+    process.killed_by_watchdog = True
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+
+
 def run(options, submission, test, program, record, limits):
     """Runs program on test into the folder record; answers the summary row and the run's figures."""
     if os.path.lexists(record):
@@ -79,11 +90,13 @@ def run(options, submission, test, program, record, limits):
     with tempfile.TemporaryFile() as errors:
         process = subprocess.Popen(command(options, test, program, record, limits), stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=errors, start_new_session=True)
-        try:
-            status = process.wait(timeout=seconds + 60)
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
+        # A plain wait returns as soon as the run ends (a wait with a timeout polls);
+        # the watchdog only acts on a tarvo-run that outlives its own timeout.
+        watchdog = threading.Timer(seconds + 60, _kill_group, (process,))
+        watchdog.start()
+        status = process.wait()
+        watchdog.cancel()
+        if getattr(process, "killed_by_watchdog", False):
             return _row(submission, test["name"], "timeout", "tarvo-run did not end"), {}
         errors.seek(0)
         complaint = errors.read(4096).decode("utf-8", "replace").strip()

@@ -372,12 +372,45 @@ def case_slurm(work):
     return None
 
 
+def case_usage(work):
+    """Mistakes in the command line or the tests folder: a message and status 2, nothing graded."""
+    tests = os.path.join(HERE, "tests", "console")
+    bad_tests = os.path.join(work, "bad-tests")
+    os.makedirs(bad_tests)
+    with open(os.path.join(bad_tests, "slow.timeout"), "w", encoding="utf-8") as file:
+        file.write("soon\n")
+    empty = os.path.join(work, "empty")
+    os.makedirs(empty)
+    out = os.path.join(work, "out")
+    correct = os.path.join(CONSOLE, "correct")
+    cases = [
+        (["--tests", tests, "--out", out], "no submissions"),
+        (["--out", out, correct], "--tests DIR is needed"),
+        (["--tests", os.path.join(work, "none"), "--out", out, correct], "cannot read the tests folder"),
+        (["--tests", empty, "--out", out, correct], "holds no tests"),
+        (["--tests", bad_tests, "--out", out, correct], "expected a number of seconds"),
+        (["--tests", tests, "--out", out, "--shard", "4/3", correct], "K must be between 1 and N"),
+        (["--tests", tests, "--out", out, "--shard", "x", correct], "--shard takes K/N"),
+        (["--tests", tests, "--out", out, "--jobs", "0", correct], "--jobs must be at least 1"),
+        (["--tests", tests, "--out", out, os.path.join(work, "missing")], "neither a folder of .cpp files"),
+        (["--tests", tests, "--out", out, correct, os.path.join(CONSOLE, "..", "console", "correct")],
+         "have the same name"),
+        (["--merge", "--out", out, empty], "cannot read"),
+    ]
+    for arguments, message in cases:
+        done = grade(*arguments)
+        if done.returncode != 2 or message not in done.stderr:
+            fail(f"tarvo-grade {' '.join(arguments)}: status {done.returncode}, {done.stderr!r}; expected {message!r}")
+    if os.path.exists(os.path.join(out, "summary.csv")):
+        fail("a mistaken command line still wrote summary.csv")
+
+
 def main():
     global TARVO_GRADE, TARVO_RUN, WINDOW_REFERENCE
     case, TARVO_GRADE, TARVO_RUN, WINDOW_REFERENCE = sys.argv[1:5]
     work = tempfile.mkdtemp(prefix=f"tarvo-grade-{case}-")
     try:
-        status = {"verdicts": case_verdicts, "shards": case_shards, "slurm": case_slurm}[case](work)
+        status = {"verdicts": case_verdicts, "shards": case_shards, "slurm": case_slurm, "usage": case_usage}[case](work)
     finally:
         if not failures:
             shutil.rmtree(work, ignore_errors=True)

@@ -6,6 +6,7 @@ shards (three shards merged equal one run), slurm (the same through sbatch)."""
 import csv
 import html.parser
 import os
+import pty
 import pwd
 import shutil
 import socket
@@ -144,8 +145,10 @@ VERDICTS = [
 
 def case_verdicts(work):
     out = os.path.join(work, "out")
-    grade("--tests", os.path.join(HERE, "tests", "console"), "--out", out, "--memory", "400",
-          *console_paths(ALL), expect_status=1)
+    done = grade("--tests", os.path.join(HERE, "tests", "console"), "--out", out, "--memory", "400",
+                 *console_paths(ALL), expect_status=1)
+    if done.stdout or done.stderr:
+        fail(f"tarvo-grade wrote {done.stdout + done.stderr!r} while not on a terminal")
     expect_rows(out, VERDICTS)
     with open(os.path.join(out, "wrong", "add", "diff.txt"), encoding="utf-8") as file:
         diff = file.read()
@@ -167,7 +170,7 @@ def case_verdicts(work):
     programs = os.path.join(work, "programs")
     for name in ("correct", "trailing"):
         os.makedirs(os.path.join(programs, name))
-        shutil.copy(os.path.join(out, name, "program"), os.path.join(programs, name, name))
+        shutil.copy(os.path.join(out, name, ".program"), os.path.join(programs, name, name))
     grade("--tests", os.path.join(HERE, "tests", "console"), "--out", exact, "--compare", "exact",
           *(os.path.join(programs, name, name) for name in ("correct", "trailing")), expect_status=1)
     expect_rows(exact, [("correct", "add", "pass", "exited", "0", "", ""),
@@ -195,7 +198,7 @@ def sharded_inputs(work):
     grade("--tests", tests, "--out", single, *console_paths(SHARDED), expect_status=1)
     paths = []
     for name in SHARDED:
-        program = os.path.join(single, name, "program")
+        program = os.path.join(single, name, ".program")
         if os.path.exists(program):
             os.makedirs(os.path.join(work, "programs", name))
             paths.append(shutil.copy(program, os.path.join(work, "programs", name, name)))
@@ -405,12 +408,35 @@ def case_usage(work):
         fail("a mistaken command line still wrote summary.csv")
 
 
+def case_progress(work):
+    """On a terminal, a progress line; the picture's test with a built program."""
+    tests = make_window_tests(work)
+    terminal, other_end = pty.openpty()
+    process = subprocess.Popen([TARVO_GRADE, "--tests", tests, "--out", os.path.join(work, "out"), WINDOW_REFERENCE],
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=other_end)
+    os.close(other_end)
+    shown = b""
+    while True:
+        try:
+            chunk = os.read(terminal, 4096)
+        except OSError:  # the other end closed
+            break
+        if not chunk:
+            break
+        shown += chunk
+    os.close(terminal)
+    if process.wait(timeout=120) != 0:
+        fail(f"grading the reference against its own picture ended with {process.returncode}")
+    if b"graded 1/1, 0 failing, ETA 0 s" not in shown:
+        fail(f"the terminal showed {shown!r}")
+
+
 def main():
     global TARVO_GRADE, TARVO_RUN, WINDOW_REFERENCE
     case, TARVO_GRADE, TARVO_RUN, WINDOW_REFERENCE = sys.argv[1:5]
     work = tempfile.mkdtemp(prefix=f"tarvo-grade-{case}-")
     try:
-        status = {"verdicts": case_verdicts, "shards": case_shards, "slurm": case_slurm, "usage": case_usage}[case](work)
+        status = {"verdicts": case_verdicts, "shards": case_shards, "slurm": case_slurm, "usage": case_usage, "progress": case_progress}[case](work)
     finally:
         if not failures:
             shutil.rmtree(work, ignore_errors=True)

@@ -15,6 +15,9 @@ USAGE = """tarvo-grade --tests DIR --out DIR [--jobs N] [--timeout S] [--compare
        tarvo-grade --merge --out DIR SHARD_DIR..."""
 
 
+RESERVED = {"summary.csv", "summary.json", "report.html"}
+
+
 class Usage(Exception):
     pass
 
@@ -52,6 +55,8 @@ def _submissions(paths):
         name = os.path.basename(os.path.normpath(path))
         if not tests.SAFE_NAME.match(name):
             raise Usage(f"{path}: a submission's name may hold only letters, digits, '_', '-' and '.'")
+        if name in RESERVED:
+            raise Usage(f"{path}: a submission may not be called {name}")
         if name in found:
             raise Usage(f"{path} and {found[name]['path']} have the same name")
         if os.path.isdir(path):
@@ -140,7 +145,8 @@ def _build(toolchain, submission, out):
     os.makedirs(folder, exist_ok=True)
     if "program" in submission:
         return submission["program"]
-    program = os.path.abspath(os.path.join(folder, "program"))
+    # A dot name, which no test may have, so that it never meets a test's folder.
+    program = os.path.abspath(os.path.join(folder, ".program"))
     if os.path.lexists(program):
         os.remove(program)
     log = os.path.join(folder, "build.txt")

@@ -31,18 +31,22 @@ grade_once() {
   echo "$(seconds_since "$start") $(jq .figures.peak_rss_kb "$work/out/summary.json")"
 }
 
-# runs_alone JOBS: wall seconds of the same tarvo-run commands through xargs.
+# runs_alone JOBS: wall seconds of the same tarvo-run commands straight from xargs,
+# their folders made beforehand.
 runs_alone() {
   rm -rf "$work/alone"
-  mkdir -p "$work/alone"
+  local s t
+  for s in "$work"/subs/*; do
+    for t in 0 1 2 3 4; do
+      mkdir -p "$work/alone/${s##*/}/t$t"
+      echo "--record $work/alone/${s##*/}/t$t --timeout 10 --input $work/tests/t$t.in -- $s"
+    done
+  done >"$work/commands"
   local start
   start=$(now)
-  for s in "$work"/subs/*; do for t in 0 1 2 3 4; do echo "$(basename "$s") $t"; done; done |
-    xargs -P "$1" -n 2 sh -c 'mkdir -p "$work/alone/$0/t$1" &&
-      "$tarvo_run" --record "$work/alone/$0/t$1" --timeout 10 --input "$work/tests/t$1.in" -- "$work/subs/$0" >/dev/null 2>&1'
+  xargs -P "$1" -L 1 "$tarvo_run" <"$work/commands" >/dev/null 2>&1
   seconds_since "$start"
 }
-export tarvo_run work
 
 # The better of ROUNDS (default 3) rounds each, taken in turn, so that a busy moment spoils neither side.
 rounds=${ROUNDS:-3}

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""tarvo-grade end to end: grade_test.py CASE TARVO_GRADE TARVO_RUN WINDOW_REFERENCE.
+"""tarvo-grade end to end: grade_test.py CASE TARVO_GRADE TARVO_RUN WINDOW_REFERENCE HOSTILE.
 Cases: verdicts (every verdict, row by row, the diff and the report's links),
-shards (three shards merged equal one run), slurm (the same through sbatch)."""
+shards (three shards merged equal one run), slurm (the same through sbatch),
+usage (mistakes), progress (on a terminal), hostile (forged records)."""
 
 import csv
 import html.parser
@@ -87,18 +88,15 @@ def check_report(out):
                 fail(f"report.html links to a missing anchor {target}")
         elif "://" in target or target.startswith("/") or not os.path.isfile(os.path.join(out, target)):
             fail(f"report.html links to {target}, which is not a file of the out folder")
-    for submission in sorted(os.listdir(out)):
-        folder = os.path.join(out, submission)
-        if not os.path.isdir(folder):
-            continue
-        for entry in sorted(os.listdir(folder)):
-            if entry == "build.txt" and f"{submission}/build.txt" not in links.targets:
-                if any(r["submission"] == submission and r["verdict"] == "build-error" for r in rows_of(out)):
-                    fail(f"report.html does not link {submission}/build.txt")
-            if os.path.isdir(os.path.join(folder, entry)):
-                for record in sorted(os.listdir(os.path.join(folder, entry))):
-                    if f"{submission}/{entry}/{record}" not in links.targets:
-                        fail(f"report.html does not link {submission}/{entry}/{record}")
+    rows = rows_of(out)
+    for row in rows:
+        submission, test = row["submission"], row["test"]
+        if row["verdict"] == "build-error" and f"{submission}/build.txt" not in links.targets:
+            fail(f"report.html does not link {submission}/build.txt")
+        folder = os.path.join(out, submission, test)
+        for record in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+            if f"{submission}/{test}/{record}" not in links.targets:
+                fail(f"report.html does not link {submission}/{test}/{record}")
     return page
 
 
@@ -431,12 +429,47 @@ def case_progress(work):
         fail(f"the terminal showed {shown!r}")
 
 
+def case_hostile(work):
+    """A program that forges its result.json or swaps its record folder is an error, never a pass."""
+    tests = os.path.join(work, "tests")
+    os.makedirs(tests)
+    for mode in ("link", "readonly", "swap"):
+        with open(os.path.join(tests, f"{mode}.in"), "w", encoding="utf-8") as file:
+            file.write(mode + "\n")
+        with open(os.path.join(tests, f"{mode}.out"), "w", encoding="utf-8") as file:
+            file.write("")
+    for mode, message in (("link", "result.json was there"), ("readonly", "result.json was there"),
+                          ("swap", "moved or replaced")):
+        out = os.path.join(work, mode)
+        os.makedirs(os.path.join(work, "programs", mode))
+        program = os.path.join(work, "programs", mode, "attacker")
+        os.symlink(HOSTILE, program)
+        only = os.path.join(work, f"tests-{mode}")
+        os.makedirs(only)
+        for kind in ("in", "out"):
+            shutil.copy(os.path.join(tests, f"{mode}.{kind}"), only)
+        victim = os.path.join(work, f"{mode}.victim")
+        with open(victim, "w", encoding="utf-8") as file:
+            file.write("keep me\n")
+        environment = dict(os.environ, HOSTILE_RECORD=os.path.join(out, "attacker", mode),
+                           HOSTILE_PIDS=os.path.join(work, f"{mode}.pids"), HOSTILE_VICTIM=victim)
+        done = subprocess.run([TARVO_GRADE, "--tests", only, "--out", out, program], env=environment,
+                              capture_output=True, text=True, timeout=300)
+        if done.returncode != 1:
+            fail(f"{mode}: tarvo-grade ended with {done.returncode}: {done.stderr}")
+        expect_rows(out, [("attacker", mode, "error", "", "125", "", message)])
+        with open(victim, encoding="utf-8") as file:
+            if file.read() != "keep me\n":
+                fail(f"{mode}: the file the program linked to was written")
+        check_report(out)
+
+
 def main():
-    global TARVO_GRADE, TARVO_RUN, WINDOW_REFERENCE
-    case, TARVO_GRADE, TARVO_RUN, WINDOW_REFERENCE = sys.argv[1:5]
+    global TARVO_GRADE, TARVO_RUN, WINDOW_REFERENCE, HOSTILE
+    case, TARVO_GRADE, TARVO_RUN, WINDOW_REFERENCE, HOSTILE = sys.argv[1:6]
     work = tempfile.mkdtemp(prefix=f"tarvo-grade-{case}-")
     try:
-        status = {"verdicts": case_verdicts, "shards": case_shards, "slurm": case_slurm, "usage": case_usage, "progress": case_progress}[case](work)
+        status = {"verdicts": case_verdicts, "shards": case_shards, "slurm": case_slurm, "usage": case_usage, "progress": case_progress, "hostile": case_hostile}[case](work)
     finally:
         if not failures:
             shutil.rmtree(work, ignore_errors=True)

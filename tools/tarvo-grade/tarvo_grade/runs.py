@@ -71,6 +71,12 @@ def command(options, test, program, record, limits):
     return line + ["--", program] + test["arguments"]
 
 
+def _said(complaint, record, submission, test):
+    """tarvo-run's complaint on one line, the record folder named as in the out folder."""
+    text = " ".join(line.strip() for line in complaint.splitlines() if line.strip())
+    return text.replace(record, f"{submission}/{test['name']}")[:500]
+
+
 def _kill_group(process):
     if process.returncode is not None:
         return
@@ -100,14 +106,18 @@ def run(options, submission, test, program, record, limits):
             return _row(submission, test["name"], "timeout", "tarvo-run did not end"), {}
         errors.seek(0)
         complaint = errors.read(4096).decode("utf-8", "replace").strip()
+    if status == 125:
+        # tarvo-run's own failure or a tampered record folder: what the folder holds is not to be believed.
+        return _row(submission, test["name"], "error", _said(complaint, record, submission, test) or OWN_FAILURES[125],
+                    {"status": status}), {}
     raw = _read(os.path.join(record, "result.json"), RESULT_READ)
     try:
         result = json.loads(raw) if raw is not None else None
     except ValueError:
         result = None
     if not isinstance(result, dict):
-        first = complaint.splitlines()[0] if complaint else OWN_FAILURES.get(status, f"tarvo-run ended with {status}")
-        return _row(submission, test["name"], "error", first, {"status": status}), {}
+        said = _said(complaint, record, submission, test) or OWN_FAILURES.get(status, f"tarvo-run ended with {status}")
+        return _row(submission, test["name"], "error", said, {"status": status}), {}
     result = _normalised(result, status)
     figures = {"wall_ms": result.get("wall_ms")}
     return _judge(options, submission, test, record, result, seconds), figures

@@ -46,7 +46,8 @@ def _inline(path):
 def _diff_html(text):
     lines = []
     for line in text.split("\n"):
-        kind = "hunk" if line.startswith("@@") else "add" if line.startswith("+") else \
+        header = line.startswith("--- ") or line.startswith("+++ ")
+        kind = "" if header else "hunk" if line.startswith("@@") else "add" if line.startswith("+") else \
             "del" if line.startswith("-") else ""
         lines.append(f'<span class="{kind}">{_e(line)}</span>' if kind else _e(line))
     return "<pre>" + "\n".join(lines) + "</pre>"

@@ -141,13 +141,23 @@ VERDICTS = [
 ]
 
 
+def sanitized():
+    with open(WINDOW_REFERENCE, "rb") as file:
+        return b"__asan_init" in file.read()
+
+
 def case_verdicts(work):
     out = os.path.join(work, "out")
+    submissions, expected = ALL, VERDICTS
+    if sanitized():
+        print("note: hog: no memory limit under the sanitizers, whose shadow memory it would count", file=sys.stderr)
+        submissions = [name for name in ALL if name != "hog"]
+        expected = [row for row in VERDICTS if row[0] != "hog"]
     done = grade("--tests", os.path.join(HERE, "tests", "console"), "--out", out, "--memory", "400",
-                 *console_paths(ALL), expect_status=1)
+                 *console_paths(submissions), expect_status=1)
     if done.stdout or done.stderr:
         fail(f"tarvo-grade wrote {done.stdout + done.stderr!r} while not on a terminal")
-    expect_rows(out, VERDICTS)
+    expect_rows(out, expected)
     with open(os.path.join(out, "wrong", "add", "diff.txt"), encoding="utf-8") as file:
         diff = file.read()
     if diff != "--- expected\n+++ output\n@@ -1 +1 @@\n-Sum: 5\n+Sum: -1\n":

@@ -148,12 +148,12 @@ def sanitized():
 
 def case_verdicts(work):
     out = os.path.join(work, "out")
-    submissions, expected = ALL, VERDICTS
+    submissions, expected, limits = ALL, VERDICTS, ["--memory", "400"]
     if sanitized():
         print("note: hog: no memory limit under the sanitizers, whose shadow memory it would count", file=sys.stderr)
         submissions = [name for name in ALL if name != "hog"]
-        expected = [row for row in VERDICTS if row[0] != "hog"]
-    done = grade("--tests", os.path.join(HERE, "tests", "console"), "--out", out, "--memory", "400",
+        expected, limits = [row for row in VERDICTS if row[0] != "hog"], []
+    done = grade("--tests", os.path.join(HERE, "tests", "console"), "--out", out, *limits,
                  *console_paths(submissions), expect_status=1)
     if done.stdout or done.stderr:
         fail(f"tarvo-grade wrote {done.stdout + done.stderr!r} while not on a terminal")

@@ -158,6 +158,11 @@ def case_verdicts(work):
     if done.stdout or done.stderr:
         fail(f"tarvo-grade wrote {done.stdout + done.stderr!r} while not on a terminal")
     expect_rows(out, expected)
+    # The failing line, from the program's debug information.
+    places = {(row["submission"], row["test"]): row["where"] for row in rows_of(out)}
+    for cell in (("crash", "add"), ("throws", "negative")):
+        if places.get(cell) != "main.cpp:7 in Main()":
+            fail(f"{cell[0]} x {cell[1]}: where is {places.get(cell)!r}, expected 'main.cpp:7 in Main()'")
     with open(os.path.join(out, "wrong", "add", "diff.txt"), encoding="utf-8") as file:
         diff = file.read()
     if diff != "--- expected\n+++ output\n@@ -1 +1 @@\n-Sum: 5\n+Sum: -1\n":

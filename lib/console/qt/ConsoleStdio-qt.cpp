@@ -6,6 +6,7 @@
 #include "ConsoleStdio-qt.h"
 
 #include "ConsoleDecoding-qt.h"
+#include "ConsoleInputCount-qt.h"
 #include "ConsoleTextView-qt.h"
 #include "HeadlessRun-qt.h"
 #include "apphooks.h"
@@ -120,11 +121,7 @@ void installIntercepts() {
 }  // namespace
 
 ssize_t patched_read(void* cookie, char* buffer, size_t count) {
-    const int flags = fcntl(STDIN_FILENO, F_GETFL);
-    fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK);
-    char scratch[1024];
-    orig_read_fn(cookie, scratch, sizeof scratch);
-    fcntl(STDIN_FILENO, F_SETFL, flags);
+    // Input typed before the program asked for it is kept: every byte reaches the program in order.
     if (ConsoleTextView* view = gConsoleView) {
         QMetaObject::invokeMethod(
             view, [view] { view->makeKeyAndOrderFront(); }, Qt::QueuedConnection);
@@ -133,7 +130,9 @@ ssize_t patched_read(void* cookie, char* buffer, size_t count) {
     // A prompt written without a newline must be visible while the read waits.
     std::fflush(stdout);
     if (headlessReadWillBlock()) return 0;
-    return orig_read_fn(cookie, buffer, count);
+    const ssize_t n = orig_read_fn(cookie, buffer, count);
+    if (n > 0) inputTaken += n;
+    return n;
 }
 
 void rememberConsolePipes() {

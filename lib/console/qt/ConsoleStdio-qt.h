@@ -13,7 +13,7 @@ extern int gPipesToClose[3];
 /// Points standard output, error and input at three pipes, installs the intercepts and hands the ends to view.
 void ConnectConsoleToStdio(ConsoleTextView* view);
 
-/// Standard input refill: drops stale input, brings the console forward, flushes standard output, then reads.
+/// Standard input refill: brings the console forward, flushes standard output, then reads.
 ssize_t patched_read(void* cookie, char* buffer, size_t count);
 
 /// Records the pipes standard output and error are on now, as the console's own.

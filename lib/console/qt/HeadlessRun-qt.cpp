@@ -3,6 +3,7 @@
 #include "HeadlessRun-qt.h"
 
 #include "ConsoleCrash-qt.h"
+#include "ConsoleInputCount-qt.h"
 #include "ConsoleRecorder-qt.h"
 #include "ConsoleTextView-qt.h"
 #include "headlessrun.h"
@@ -11,18 +12,24 @@
 #include "windowhooks.h"
 
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QSocketNotifier>
 
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
+
+// Lines handed to the UI thread and not yet typed into the view.
+std::mutex typingLock;
+int linesInFlight = 0;  // guarded by typingLock
+std::condition_variable linesTyped;
 
 bool recorded = false;  // UI thread only
 int terminationPipe[2] = {-1, -1};
@@ -47,12 +54,12 @@ void pressReturn(ConsoleTextView* view) {
 void typeLine(ConsoleTextView* view, const QString& line) {
     // What the program wrote before it blocked comes first, as on the screen.
     view->drainPipes();
-    if (!line.isEmpty()) {
-        QInputMethodEvent typing;
-        typing.setCommitString(line);
-        QApplication::sendEvent(view, &typing);
-    }
+    // As a paste, so that a long line is laid out in pieces.
+    if (!line.isEmpty()) view->insertTyped(line);
     pressReturn(view);
+    std::lock_guard<std::mutex> lock(typingLock);
+    linesInFlight--;
+    linesTyped.notify_all();
 }
 
 // Ends the process by the signal itself, so that tarvo-run sees it from the
@@ -109,8 +116,14 @@ void startHeadlessRun(ConsoleTextView* view) {
 
 bool headlessReadWillBlock() {
     if (!active()) return false;
+    std::unique_lock<std::mutex> lock(typingLock);
+    // Once the line typed last is in the view's input, what it sent tells whether this read would wait:
+    // while part of it is still coming, the read waits for that, not for a new line.
+    linesTyped.wait(lock, [] { return linesInFlight == 0; });
+    if (inputTaken < inputQueued) return false;
     std::string next;
     if (!headless::nextInputLine(next)) return true;
+    linesInFlight++;
     const QString line = QString::fromStdString(next);
     ConsoleTextView* view = gConsoleView;
     QMetaObject::invokeMethod(

@@ -32,7 +32,7 @@ set(CPACK_DEBIAN_DEV_PACKAGE_SHLIBDEPS OFF)
 # Packages no library links but the programs need at run time (fonts, platform plugins) go on these lists.
 # Failure places: libunwind and libdw are opened at the first failure, so no library names them.
 set(TARVO_DEB_DEV_DEPENDS g++ pkg-config libdw1 libunwind8)
-set(TARVO_DEB_TOOLS_DEPENDS libdw1 libunwind8)
+set(TARVO_DEB_TOOLS_DEPENDS libdw1 libunwind8 python3)
 if(TARVO_BACKEND STREQUAL "qt")
   list(APPEND TARVO_DEB_DEV_DEPENDS qt6-base-dev qt6-qpa-plugins libsdl2-dev libsndfile1-dev fonts-dejavu-core)
   list(APPEND TARVO_DEB_TOOLS_DEPENDS qt6-qpa-plugins fonts-dejavu-core)
@@ -44,8 +44,9 @@ set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME tarvo-tools)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION devel)
 set(CPACK_COMPONENT_TOOLS_DESCRIPTION "tools of the Tarvo support library
 quillet (prints reduced-JSON values back in compact form), lexicon-compile
-(turns a word list into a word graph file) and tarvo-run (runs a Tarvo
-program without a display and records what it showed).")
+(turns a word list into a word graph file), tarvo-run (runs a Tarvo
+program without a display and records what it showed) and tarvo-grade
+(grades a course's submissions on a tests folder through tarvo-run).")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "libtarvo-dev (= ${PROJECT_VERSION}), fonts-wqy-microhei")
 

@@ -19,6 +19,7 @@ packages=(
   doxygen doxygen-awesome-css
   python3
   libdw-dev libunwind8 gdb
+  slurm-wlm munge
 )
 
 missing=()

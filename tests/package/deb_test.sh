@@ -68,8 +68,8 @@ if [ "$(cache TARVO_BUILD_DOCS)" = ON ]; then
   grep -qxF usr/share/doc/tarvo/html/index.html <<<"$dev_files" || fail "libtarvo-dev lacks the documentation site"
 fi
 grep '^usr/bin/' <<<"$dev_files" && fail "libtarvo-dev installs programs"
-for f in quillet lexicon-compile tarvo-run; do
-  grep -qxF "usr/bin/$f" <<<"$tools_files" || fail "tarvo-tools lacks /usr/bin/$f"
+for f in bin/quillet bin/lexicon-compile bin/tarvo-run bin/tarvo-grade share/tarvo/tarvo-grade/tarvo_grade/main.py; do
+  grep -qxF "usr/$f" <<<"$tools_files" || fail "tarvo-tools lacks /usr/$f"
 done
 grep -E '^usr/(include|lib)/' <<<"$tools_files" && fail "tarvo-tools installs library files"
 grep -v '^usr/' <<<"$dev_files"$'\n'"$tools_files" && fail "files outside /usr"

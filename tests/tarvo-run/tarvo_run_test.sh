@@ -68,6 +68,9 @@ console)
   expect_field echo lines_entered 2
   expect_field echo outcome exited
   expect_field echo window null
+  # stdout.txt holds standard output alone: no typed input, no error lines, no closing prompt.
+  printf 'Your name? out:Ann\nAgain? out:Bob\n' | cmp -s - "$work/echo/stdout.txt" ||
+    fail "stdout.txt is '$(head -c 500 "$work/echo/stdout.txt")'"
   # Without --record the transcript goes to standard output.
   "$tarvo_run" --input "$work/names.txt" -- "$echo_program" >"$work/plain.out" 2>/dev/null
   diff -u "$expected/echo.txt" "$work/plain.out" || fail "standard output differs from the transcript"

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kRecords[] = {"transcript.txt", "transcript.html", "window.png"};
+const char* const kRecords[] = {"transcript.txt", "transcript.html", "stdout.txt", "window.png"};
 
 // A file name as it may appear in a message: program-made names can hold anything.
 std::string shown(const std::string& name) {

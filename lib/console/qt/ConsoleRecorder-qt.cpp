@@ -70,6 +70,14 @@ bool writeTranscripts(const ConsoleTextView* view, const std::string& textPath, 
     return writeFile(htmlPath, consoleHtml(view)) && text;
 }
 
+std::string consoleStandardOutput(const ConsoleTextView* view) {
+    // The closing prompt goes through standard output after the program's own text.
+    static const std::string prompt = "\n\n[Program finished -- Hit RETURN to exit] ";
+    const std::string& bytes = view->standardOutput();
+    const bool prompted = bytes.size() >= prompt.size() && bytes.compare(bytes.size() - prompt.size(), prompt.size(), prompt) == 0;
+    return prompted ? bytes.substr(0, bytes.size() - prompt.size()) : bytes;
+}
+
 std::string lastErrorLine(const ConsoleTextView* view) {
     const ConsoleLineStore& lines = view->lines();
     QString found;

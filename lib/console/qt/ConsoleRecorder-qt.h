@@ -13,6 +13,8 @@ QString consolePlainText(const ConsoleTextView* view);
 QString consoleHtml(const ConsoleTextView* view);
 /// Writes both forms; false when a file cannot be written.
 bool writeTranscripts(const ConsoleTextView* view, const std::string& textPath, const std::string& htmlPath);
+/// What the program wrote to standard output, without the closing prompt.
+std::string consoleStandardOutput(const ConsoleTextView* view);
 /// The last line that starts with "Error: " in the error colour, or "".
 std::string lastErrorLine(const ConsoleTextView* view);
 

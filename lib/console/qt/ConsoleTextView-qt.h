@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QByteArray>
+#include <string>
 #include <QColor>
 #include <QTimer>
 
@@ -110,6 +111,9 @@ public:
     void drainPipes();
     /// Reads no more output or error; answers whether some was left unread.
     bool stopReadingOutput();
+    /// The bytes the program wrote to standard output, up to kStandardOutputKept.
+    const std::string& standardOutput() const { return _standardOutput; }
+    static constexpr size_t kStandardOutputKept = 16 << 20;
 
     int cursorPosition() const { return _cursor; }
     int anchorPosition() const { return _anchor; }
@@ -241,6 +245,7 @@ private:
     QString _outQueue;
     OutputPipeSplitter _splitter;
     Utf8Decoder _outDecoder;
+    std::string _standardOutput;
     Utf8Decoder _framedErrorDecoder;
     Utf8Decoder _errDecoder;
     ConsoleStyle _outQueueStyle = ConsoleStyle::Output;

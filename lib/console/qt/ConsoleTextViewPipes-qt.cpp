@@ -76,6 +76,8 @@ void ConsoleTextView::takeBytes(int fd, const char* bytes, int count) {
         if (isError) {
             queueOutput(_framedErrorDecoder.decode(run, length), ConsoleStyle::Error);
         } else {
+            const size_t room = kStandardOutputKept - _standardOutput.size();
+            _standardOutput.append(run, std::min(room, static_cast<size_t>(length)));
             queueOutput(_outDecoder.decode(run, length), ConsoleStyle::Output);
         }
     });

@@ -156,6 +156,7 @@ void recordHeadlessRun() {
     if (headless::clockIsVirtual()) headless::report("clock " + std::to_string(headless::clockNow()));
     if (!headless::settings().recordDir.empty()) {
         writeTranscripts(view, headless::recordPath("transcript.txt"), headless::recordPath("transcript.html"));
+        headless::writeRecordFile(headless::recordPath("stdout.txt"), consoleStandardOutput(view));
         if (headless::saveWindowPicture(headless::recordPath("window.png"))) headless::report("window window.png");
     }
     headless::report("recorded");

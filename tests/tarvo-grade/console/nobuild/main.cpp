@@ -1,0 +1,6 @@
+#include <iostream>
+
+int Main() {
+    std::cout << "Sum: " << undeclared << "\n";
+    return 0;
+}

@@ -1,0 +1,12 @@
+#include "gwindow.h"
+
+#include <iostream>
+
+int Main() {
+    GWindow gw(200, 100);
+    gw.setColor("#0000FF");
+    gw.fillRect(30, 20, 60, 40);
+    gw.repaint();
+    std::cout << "drawn\n";
+    return 0;
+}

@@ -1,0 +1,1 @@
+"""Grades folders of student submissions with tarvo-run."""

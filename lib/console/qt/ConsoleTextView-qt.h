@@ -11,8 +11,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -195,6 +195,7 @@ private:
     int lineHeight(int line) const;
     void forgetLayoutsFrom(int line);
     void forgetLayouts();
+    void trimLayoutCache();
     void textChanged(int fromLine);
     void updateScrollRange();
     bool bottomAligned() const;
@@ -218,7 +219,8 @@ private:
     QString _preedit;
     QWidget* _findBar = nullptr;
 
-    mutable std::unordered_map<std::int64_t, CachedLayout> _layouts;
+    // By line key, which grows with the line's place in the text.
+    mutable std::map<std::int64_t, CachedLayout> _layouts;
     mutable unsigned _paintRound = 0;
     int _layoutWidth = -1;
     QTimer _autoScroll;

@@ -240,6 +240,7 @@ private:
     OutputPipeSplitter _splitter;
     Utf8Decoder _outDecoder;
     Utf8Decoder _framedErrorDecoder;
+    Utf8Decoder _framedInputDecoder;
     Utf8Decoder _errDecoder;
     ConsoleStyle _outQueueStyle = ConsoleStyle::Output;
     QTimer _flushTimer;

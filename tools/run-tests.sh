@@ -1,33 +1,25 @@
 #!/usr/bin/env bash
-# Builds Tarvo and runs every test.
-#   --sanitize  the build and the tests use AddressSanitizer and
-#               UndefinedBehaviorSanitizer (in build-asan/)
-#   --terminal  the terminal backend, built with clang and without Qt or SDL
-#               (in build-terminal/)
-# TARVO_WERROR=ON turns warnings into errors (CI sets it).
+# Builds Tarvo and runs every test, through the presets of CMakePresets.json.
+#   (none)      preset dev: the tests and benchmarks (build/)
+#   --sanitize  preset asan: AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
+#   --terminal  preset terminal: the terminal backend, clang, no Qt or SDL (build-terminal/)
+#   --release   preset release: an optimised build (build-release/)
+# Further arguments go to ctest, e.g. `-LE window` (no display needed) or `-L unit`.
+# TARVO_WERROR=ON turns warnings into errors (CI sets it); CMAKE_BUILD_PARALLEL_LEVEL sets the
+# build's and the tests' job count (default: the number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
-build=build
-flags=(-DBUILD_TESTING=ON -DTARVO_BUILD_BENCH=ON)
+preset=dev
 case "${1:-}" in
-  --sanitize)
-    build=build-asan
-    flags=(-DBUILD_TESTING=ON -DTARVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ;;
-  --terminal)
-    build=build-terminal
-    flags=(-DBUILD_TESTING=ON -DTARVO_BACKEND=terminal -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
-           -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
-    ;;
-  "") ;;
-  *) echo "usage: $0 [--sanitize | --terminal]" >&2; exit 2 ;;
+  --sanitize) preset=asan; shift ;;
+  --terminal) preset=terminal; shift ;;
+  --release) preset=release; shift ;;
+  -*|"") ;;
+  *) echo "usage: $0 [--sanitize | --terminal | --release] [CTEST_ARGS...]" >&2; exit 2 ;;
 esac
-flags+=(-DTARVO_WERROR="${TARVO_WERROR:-OFF}")
-jobs=$(nproc)
-cmake -S . -B "$build" "${flags[@]}"
-cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+cmake --preset "$preset" -DTARVO_WERROR="${TARVO_WERROR:-OFF}"
+cmake --build --preset "$preset" -j "$jobs"
+ctest --preset "$preset" -j "$jobs" "$@"

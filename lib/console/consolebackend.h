@@ -47,7 +47,7 @@ void mmSetConsoleOutputLimit(int maxLines, int maxMegabytes);
 /// a malformed value is reported on standard error and the default kept.
 std::pair<int, int> consoleOutputLimitFromEnvironment();
 
-/// The About panel's version line, with the date the library was compiled.
+/// The About panel's version line, with the library's build date (SOURCE_DATE_EPOCH's, else the configure date).
 std::string aboutVersionText();
 
 #endif

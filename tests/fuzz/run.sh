@@ -13,9 +13,9 @@ shift || true
 out=${FUZZ_DIR:-build-fuzz}
 all=(scanner_fuzz strlib_fuzz color_fuzz font_fuzz lexicon_file_fuzz json_reader_fuzz image_fuzz)
 targets=("${@:-${all[@]}}")
-jobs=${FUZZ_JOBS:-$(nproc)}
+jobs=${FUZZ_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}
 
-cmake -S . -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DTARVO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset fuzz -B "$out" >/dev/null
 cmake --build "$out" -j "$jobs" --target "${targets[@]}" lexicon-compile >"$out/build.log" 2>&1 ||
   { tail -n 50 "$out/build.log" >&2; exit 1; }
 

@@ -263,7 +263,7 @@ private:
     void beginEntry(std::string&& key) {
         if (!isMark(scanner.nextToken(), ':')) error(kColon);
         OpenContainer& open = stack.back();
-        open.slot = &(*open.dictionary->value.dictionaryValue)[std::move(key)];
+        open.slot = &store.entry(*open.dictionary->value.dictionaryValue, std::move(key));
     }
 
     void addMember(JSONElement* value) {
@@ -300,6 +300,7 @@ private:
 
     JSONElement* closeDictionary() {
         JSONElement* dictionary = stack.back().dictionary;
+        store.close(dictionary->value.dictionaryValue);
         stack.pop_back();
         return dictionary;
     }

@@ -167,9 +167,7 @@ void disposeValue(JSONElement* element, std::vector<JSONElement*>& pending, JSON
     }
     case JSONDictionary: {
         Dictionary* dictionary = element->value.dictionaryValue;
-        containersdetail::QuilletMapDrain::mapAllAndClear(*dictionary,
-                                      [&pending](const std::string&, JSONElement* value) { pending.push_back(value); });
-        store.give(dictionary);
+        store.drain(dictionary, [&pending](const std::string&, JSONElement* value) { pending.push_back(value); });
         break;
     }
     default: break;
@@ -214,10 +212,9 @@ void disposeShallow(JSONElement* element, int depth, JSONStore& store) {
     case JSONDictionary: {
         if (depth == 0) return disposeDeep(element, store);
         Dictionary* dictionary = element->value.dictionaryValue;
-        containersdetail::QuilletMapDrain::mapAllAndClear(*dictionary, [depth, &store](const std::string&, JSONElement* value) {
+        store.drain(dictionary, [depth, &store](const std::string&, JSONElement* value) {
             disposeMember(value, depth - 1, store);
         });
-        store.give(dictionary);
         break;
     }
     default: break;
@@ -261,9 +258,10 @@ void printAndDisposeShallow(JSONElement* element, JSONSink& out, int depth, JSON
         store.give(array);
     } else {
         Dictionary* dictionary = element->value.dictionaryValue;
+        JSONStore::prefetch(dictionary);
         out.put('{');
         bool first = true;
-        containersdetail::QuilletMapDrain::mapAllAndClear(*dictionary, [&](const std::string& key, JSONElement* value) {
+        store.drain(dictionary, [&](const std::string& key, JSONElement* value) {
             if (!first) out.put(',');
             first = false;
             out.put(key);
@@ -271,7 +269,6 @@ void printAndDisposeShallow(JSONElement* element, JSONSink& out, int depth, JSON
             printAndDisposeMember(value, out, depth - 1, store);
         });
         out.put('}');
-        store.give(dictionary);
     }
     store.give(element);
 }

@@ -74,6 +74,7 @@ void JSONStore::startOver() {
     freeStrings = nullptr;
     freeArrays = nullptr;
     freeDictionaries = nullptr;
+    freeNodes = nullptr;
     while (blocks.size() > kBlocksKept) {
         unmapBlock(blocks.back(), kBlockSize);
         blocks.pop_back();

@@ -4,6 +4,7 @@
 #include "json.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <utility>
@@ -61,11 +62,62 @@ public:
     Dictionary* dictionary() {
         void* place = take(kDictionarySize, freeDictionaries);
         try {
-            return new (place) Dictionary();
+            Dictionary* made = new (place) Dictionary();
+            *extentOf(made) = 0;
+            return made;
         } catch (...) {
             drop(place, freeDictionaries);
             throw;
         }
+    }
+
+    /// The nodes of dictionaries: cut from the blocks with the value's other
+    /// parts, in the order they are made, and given back to the store.
+    /// Dictionaries with these nodes are emptied with their drain's
+    /// mapAllAndGive, never cleared or destroyed while they hold entries.
+    class NodeSource {
+    public:
+        explicit NodeSource(JSONStore& owner) : store(owner) {}
+        void* take() { return store.take(kNodeSize, store.freeNodes); }
+        void give(void* place) { store.drop(place, store.freeNodes); }
+
+    private:
+        JSONStore& store;
+    };
+    /// The entry of key in dictionary, made with a node from the store.
+    JSONElement*& entry(Dictionary& dictionary, std::string&& key) {
+        NodeSource source(*this);
+        return containersdetail::QuilletMapDrain::entryWith(dictionary, std::move(key), source);
+    }
+    /// Calls fn(key, value) for each entry of dictionary in key order and
+    /// then frees the dictionary.
+    template <typename Function>
+    void drain(Dictionary* dictionary, Function fn) {
+        NodeSource source(*this);
+        try {
+            containersdetail::QuilletMapDrain::mapAllAndGive(*dictionary, fn, source);
+        } catch (...) {
+            give(dictionary);
+            throw;
+        }
+        give(dictionary);
+    }
+
+    /// Notes that dictionary's entries are all read: the parts made since it
+    /// was, when they lie after it in its block, are where its entries are.
+    void close(Dictionary* dictionary) {
+        char* start = reinterpret_cast<char*>(dictionary);
+        size_t span = static_cast<size_t>(cursor - start);
+        bool inBlock = cursor > start && span <= static_cast<size_t>(limit - start);
+        *extentOf(dictionary) = inBlock ? static_cast<uint32_t>(span) : 0;
+    }
+    /// Asks the cache for the first lines of the entries of a closed
+    /// dictionary, which its drain visits out of the order they were made.
+    static void prefetch(const Dictionary* dictionary) {
+        const char* start = reinterpret_cast<const char*>(dictionary);
+        uint32_t span = *extentOf(const_cast<Dictionary*>(dictionary));
+        if (span > kPrefetchedBytes) span = kPrefetchedBytes;
+        for (uint32_t at = kLineSize; at < span; at += kLineSize) __builtin_prefetch(start + at);
     }
 
     /// Frees element alone, not what its value points to.
@@ -90,7 +142,17 @@ private:
     static constexpr size_t kElementSize = partSize(sizeof(JSONElement));
     static constexpr size_t kStringSize = partSize(sizeof(std::string));
     static constexpr size_t kArraySize = partSize(sizeof(Array));
-    static constexpr size_t kDictionarySize = partSize(sizeof(Dictionary));
+    // A dictionary's part holds its extent, the bytes from it to the end of
+    // its entries, after the map.
+    static constexpr size_t kExtentAt = (sizeof(Dictionary) + 3) / 4 * 4;
+    static constexpr size_t kDictionarySize = partSize(kExtentAt + sizeof(uint32_t));
+    static uint32_t* extentOf(Dictionary* dictionary) {
+        return reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(dictionary) + kExtentAt);
+    }
+    static constexpr uint32_t kLineSize = 64;
+    static constexpr uint32_t kPrefetchedBytes = 1 << 14;
+    static constexpr size_t kNodeSize = partSize(containersdetail::QuilletMapDrain::kNodeSize<Dictionary>);
+    static_assert(containersdetail::QuilletMapDrain::kNodeAlign<Dictionary> <= 16, "parts are 16-byte aligned");
     /// Bytes in one block of parts.
     static constexpr size_t kBlockSize = size_t(1) << 16;
     /// Blocks kept once every part is freed; more are given back.
@@ -110,6 +172,7 @@ private:
     FreePart* freeStrings = nullptr;
     FreePart* freeArrays = nullptr;
     FreePart* freeDictionaries = nullptr;
+    FreePart* freeNodes = nullptr;
 
     void* take(size_t size, FreePart*& freed) {
         if (static_cast<size_t>(limit - cursor) < size) return takeSlow(size, freed);

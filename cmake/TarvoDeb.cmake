@@ -30,8 +30,9 @@ This package holds the headers, the static library, console-stubs.o, the
 CMake and pkg-config files, the examples and the documentation.")
 set(CPACK_DEBIAN_DEV_PACKAGE_SHLIBDEPS OFF)
 # Packages no library links but the programs need at run time (fonts, platform plugins) go on these lists.
-set(TARVO_DEB_DEV_DEPENDS g++ pkg-config)
-set(TARVO_DEB_TOOLS_DEPENDS)
+# Failure places: libunwind and libdw are opened at the first failure, so no library names them.
+set(TARVO_DEB_DEV_DEPENDS g++ pkg-config libdw1 libunwind8)
+set(TARVO_DEB_TOOLS_DEPENDS libdw1 libunwind8)
 if(TARVO_BACKEND STREQUAL "qt")
   list(APPEND TARVO_DEB_DEV_DEPENDS qt6-base-dev qt6-qpa-plugins libsdl2-dev libsndfile1-dev fonts-dejavu-core)
   list(APPEND TARVO_DEB_TOOLS_DEPENDS qt6-qpa-plugins fonts-dejavu-core)

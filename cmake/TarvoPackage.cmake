@@ -41,6 +41,6 @@ foreach(dir LIBDIR INCLUDEDIR)
   endif()
 endforeach()
 # Compile flags every program built with tarvo.pc gets.
-set(TARVO_PC_CFLAGS "-I\${includedir} -pthread")
+set(TARVO_PC_CFLAGS "-I\${includedir} -pthread -g -fno-omit-frame-pointer")
 configure_file(cmake/tarvo.pc.in ${CMAKE_CURRENT_BINARY_DIR}/tarvo.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tarvo.pc DESTINATION ${tarvo_pc_dir})

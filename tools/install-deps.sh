@@ -18,6 +18,7 @@ packages=(
   sound-theme-freedesktop
   doxygen
   python3
+  libdw-dev libunwind8 gdb
 )
 
 missing=()

@@ -1,8 +1,10 @@
 // Each kind of shape, text and image drawn through GWindow against a bare
 // QPainter drawing the same thing into a QImage of the window's size, the
 // painter kept open over the calls as the window keeps its own. The two sides
-// take turns, round by round. Prints the best round's time per call of both
-// and their ratio.
+// take turns, round by round, the first of a round alternating. Prints the
+// median round's time per call of both and their ratio. The screen is timed
+// at a device pixel ratio of 1, the common case. Names on the command line
+// time only those kinds (for profiling).
 #include "error.h"
 #include "gwindow.h"
 
@@ -14,6 +16,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include <cstdlib>
 #include <functional>
 #include <thread>
+#include <vector>
 
 int Main() { return 0; }
 
@@ -29,7 +33,7 @@ namespace {
 constexpr int kWidth = 500;
 constexpr int kHeight = 300;
 constexpr int kCalls = 2000;
-constexpr int kRounds = 7;
+constexpr int kRounds = 11;
 
 /// Position of call i: spread over the window.
 int xOf(int i) { return (i * 37) % (kWidth - 120); }
@@ -41,6 +45,11 @@ double roundTime(const std::function<void(int)>& draw) {
     clock.start();
     for (int i = 0; i < kCalls; i++) draw(i);
     return static_cast<double>(clock.nsecsElapsed()) / kCalls;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 QImage bare(kWidth, kHeight, QImage::Format_RGB32);
@@ -69,6 +78,8 @@ struct Kind {
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QT_SCALE_FACTOR", "1", 1);
+    unsetenv("QT_SCREEN_SCALE_FACTORS");
     _errorsAreCatchable = true;
     QApplication application(argc, argv);
     QTemporaryDir folder;
@@ -114,26 +125,39 @@ int main(int argc, char** argv) {
         {"drawImage", false, [&](GWindow& w, int i) { w.drawImage(spriteName, xOf(i), yOf(i)); },
          [&](QPainter& p, int i) { p.drawImage(xOf(i), yOf(i), decoded); }},
     };
+    std::printf("device pixel ratio %g, median of %d rounds of %d calls\n",
+                QGuiApplication::primaryScreen()->devicePixelRatio(), kRounds, kCalls);
     std::printf("%-12s %12s %12s %8s\n", "shape", "GWindow ns", "QPainter ns", "ratio");
+    const std::vector<std::string> only(argv + 1, argv + argc);
     double worst = 0;
     for (const Kind& kind : kinds) {
+        if (!only.empty() && std::find(only.begin(), only.end(), kind.name) == only.end()) continue;
         // The peer's painter, set up as a plain program would: a one-pixel
         // solid pen, a brush when filling, the font; open for the whole kind.
         QPainter painter(&bare);
         painter.setPen(QPen(Qt::red, 1));
         if (kind.fill) painter.setBrush(Qt::red);
         painter.setFont(font);
-        double library = 1e30;
-        double peer = 1e30;
+        std::vector<double> libraryRounds, peerRounds;
         for (int round = 0; round < kRounds; round++) {
-            library = std::min(library, roundTime([&](int i) { kind.library(*gw, i); }));
-            peer = std::min(peer, roundTime([&](int i) { kind.peer(painter, i); }));
+            const auto timeLibrary = [&] { libraryRounds.push_back(roundTime([&](int i) { kind.library(*gw, i); })); };
+            const auto timePeer = [&] { peerRounds.push_back(roundTime([&](int i) { kind.peer(painter, i); })); };
+            if (round % 2 == 0) {
+                timeLibrary();
+                timePeer();
+            } else {
+                timePeer();
+                timeLibrary();
+            }
         }
         painter.end();
+        const double library = median(libraryRounds), peer = median(peerRounds);
         worst = std::max(worst, library / peer);
         std::printf("%-12s %12.0f %12.0f %8.2f\n", kind.name, library, peer, library / peer);
     }
     std::printf("worst ratio %.2f\n", worst);
+    std::fflush(stdout);
+    if (!only.empty()) std::_Exit(0);
 
     // Image files: bounds of a large image, and a damaged file drawn again
     // and again, against decoding the file as a plain program would.

@@ -18,6 +18,8 @@ bool createBuffer(int width, int height);
 void createWindow(int width, int height);
 /// Asks the UI thread for one screen update soon; requests coalesce.
 void requestUpdate();
+/// How many screen updates have been requested so far.
+unsigned long long updatesRequested();
 /// Shows title in the window's title bar (on the UI thread).
 void setTitle(const std::string& title);
 /// The screen's width in pixels.

@@ -97,7 +97,31 @@ void failOnLoad(gbackend::ImageLoad result, const std::string& name) {
     }
 }
 
+// The image each name gave in the current frame: a name is looked up on
+// disk once per frame, so a file changed on disk is seen by the next frame.
+std::map<std::string, gbackend::LoadedImage> foundThisFrame;  // guarded by osLock
+unsigned long long foundFrame = 0;            // guarded by osLock
+
+/// The image decoded for name earlier in this frame, or null; under osLock.
+const gbackend::LoadedImage* decodedThisFrame(const std::string& name) {
+    const unsigned long long frame = gbackend::updatesRequested();
+    if (frame != foundFrame) {
+        foundThisFrame.clear();
+        foundFrame = frame;
+        return nullptr;
+    }
+    const auto found = foundThisFrame.find(name);
+    return found == foundThisFrame.end() ? nullptr : &found->second;
+}
+
 gbackend::LoadedImage loadImageFile(const std::string& name) {
+    gbackend::LoadedImage image;
+    unsigned long long frame;
+    {
+        DrawingLock lock(osLock);
+        if (const gbackend::LoadedImage* known = decodedThisFrame(name)) return *known;
+        frame = gbackend::updatesRequested();
+    }
     std::string path = "./" + name;
     FileIdentity identity;
     bool found = identify(path, identity);
@@ -105,13 +129,14 @@ gbackend::LoadedImage loadImageFile(const std::string& name) {
         path = "images/" + name;
         found = identify(path, identity);
     }
-    gbackend::LoadedImage image;
     if (found) {
         const Decoded decoded = decode(path, identity);
         failOnLoad(decoded.result, name);
         image = decoded.image;
     }
     if (image.data == nullptr) error("Cannot find image named " + name);
+    DrawingLock lock(osLock);
+    if (frame == foundFrame && frame == gbackend::updatesRequested()) foundThisFrame[name] = image;
     return image;
 }
 
@@ -161,10 +186,20 @@ int GPlatform::getImageHeight(int index) { return tableEntry(index).height; }
 void GPlatform::closeImage(int) {}
 
 void GPlatform::drawImage(int id, std::string name, double x, double y) {
+    const auto draw = [&](const gbackend::LoadedImage& image) {
+        addToTable(image);
+        if (!anyNaN({x, y})) gbackend::drawImage(image, px(x), px(y));
+    };
+    {
+        DrawingScope scope(id);
+        if (const gbackend::LoadedImage* known = decodedThisFrame(name)) {
+            draw(*known);
+            return;
+        }
+    }
     const gbackend::LoadedImage image = loadImageFile(name);
     DrawingScope scope(id);
-    addToTable(image);
-    if (!anyNaN({x, y})) gbackend::drawImage(image, px(x), px(y));
+    draw(image);
 }
 
 void GPlatform::drawImage(int, std::string, double, double, double, double) { error("Not yet implemented"); }

@@ -1,5 +1,7 @@
 #include "crashreport.h"
 
+#include "crashplaces.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -136,7 +138,8 @@ bool onAProgramThread() {
     return std::strncmp(name, programThreadName, sizeof name) == 0;
 }
 
-void onFatalSignal(int signal, siginfo_t* info, void*) {
+void onFatalSignal(int signal, siginfo_t* info, void* context) {
+    keepCrashContext(context);
     char message[kCrashMessageSize];
     const size_t length = formatCrashMessage(message, sizeof message, signal, info);
     CrashReporter reporter = windowReporter.load();
@@ -150,6 +153,7 @@ void onFatalSignal(int signal, siginfo_t* info, void*) {
     // The terminal run, or a crash the window cannot show (its output is left
     // alone: the window may never read it again).
     writeAll(terminalFd, message, length);
+    writeCrashPlaces(terminalFd);
     // Delivered again once the handler returns, now with the default action.
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
@@ -168,6 +172,7 @@ size_t formatCrashMessage(char* buffer, size_t size, int signal, const siginfo_t
 }
 
 void installCrashHandlers(int fd, CrashReporter reporter) {
+    if (sanitizerRuntimePresent()) return;  // the sanitizer reports crashes itself
     terminalFd = fd;
     if (prctl(PR_GET_NAME, programThreadName) != 0) programThreadName[0] = '\0';
     windowReporter = reporter;

@@ -1,5 +1,7 @@
 #include "error.h"
 
+#include "failureplaces.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -18,5 +20,8 @@ const char* ErrorException::what() const noexcept { return message.c_str(); }
 void error(std::string msg) {
     if (_errorsAreCatchable) throw ErrorException(msg);
     std::cerr << "Error: " << msg << std::endl;
+    CallChain here;
+    takeChainHere(here);
+    showPlaces(describeChain(here));
     std::exit(1);
 }

@@ -2,6 +2,7 @@
 
 #include "crashreport.h"
 #include "error.h"
+#include "failureplaces.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@ int mainWrapper() {
         return Main();
     } catch (ErrorException& ex) {
         std::cerr << "Error: " << ex.getMessage() << std::endl;
+        showPlaces(placesOfException(std::current_exception()));
         return 1;
     }
 }
@@ -33,6 +35,7 @@ std::string escapedExceptionLine(std::exception_ptr escaped) {
 int reportEscapedException(std::exception_ptr escaped) {
     std::fflush(stdout);
     std::cerr << escapedExceptionLine(escaped) << std::endl;
+    showPlaces(placesOfException(escaped));
     return 1;
 }
 

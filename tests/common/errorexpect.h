@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+/// The lines that show a failure's places after its message, as a death test's pattern.
+constexpr const char* kPlacesPattern = "(  [^\n]*\n)*";
+
 /// Runs action with catchable errors and returns the message it failed with, or "".
 template <typename Action>
 std::string errorMessageOf(Action action) {

@@ -87,3 +87,19 @@ void removeTree(const std::string& dir) {
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 }
+
+std::string withoutPlaces(const std::string& err) {
+    std::string kept;
+    bool underError = false;
+    size_t start = 0;
+    while (start < err.size()) {
+        size_t end = err.find('\n', start);
+        end = end == std::string::npos ? err.size() : end + 1;
+        const std::string line = err.substr(start, end - start);
+        start = end;
+        if (underError && line.compare(0, 2, "  ") == 0) continue;
+        underError = line.compare(0, 7, "Error: ") == 0;
+        kept += line;
+    }
+    return kept;
+}

@@ -27,6 +27,9 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
                          const std::vector<std::pair<std::string, const char*>>& env, int timeoutSeconds = 120,
                          const std::function<void()>& prepare = {});
 
+/// err without the lines that show a failure's places under each "Error: " line.
+std::string withoutPlaces(const std::string& err);
+
 /// A fresh empty directory under the system's temporary folder.
 std::string makeTempDir();
 

@@ -10,9 +10,14 @@ source "$here/consolewindow.sh"
 
 prompt="[Program finished -- Hit RETURN to exit]"
 
+# The places under a failure's message are checked in failure_places_e2e_test.sh; here
+# they are left out of the text, and their red lines count as one with the message.
+without_places() { awk '/^Error: / { print; under = 1; next } under && /^  / { next } { under = 0; print }'; }
+failure_bands() { bands "$1" | sed -E 's/r( r)+/r/g'; }
+
 window_text() {  # the console's whole text, copied from the view as a user would
   xdotool mousemove --window "$window" 300 200 click 1
-  copied_text | sed 's/[[:space:]]*$//'
+  copied_text | sed 's/[[:space:]]*$//' | without_places
 }
 
 launch_row() {  # launch_row ROW: starts the program on that row and waits for its console window
@@ -47,7 +52,7 @@ keeper_pid=$!
 while IFS='|' read -r row message expected_status; do
   export ROW=$row
   launch_window "^Console Window$" "$program" || { fail "$row: no console window"; continue; }
-  wait_for_bands "o o o r o" || true
+  wait_for_shot "$window" "o o o r o" failure_bands "$work/shot.png" || fail "$row: window lines '$shot_value'"
   wait_for_text "before $row
 partial
 $message
@@ -70,7 +75,7 @@ ROWS
 
 # at() out of range: the library's own what() text, in red.
 launch_row at
-wait_for_bands "o o o r o" || true
+wait_for_shot "$window" "o o o r o" failure_bands "$work/shot.png" || fail "$row: window lines '$shot_value'"
 got=""
 for _ in $(seq 1 60); do
   got=$(window_text)
@@ -169,7 +174,7 @@ while IFS='|' read -r row message expected_status; do
   status=0
   (cd / && ROW=$row NOCONSOLE=1 timeout 20 "$program" >"$work/out" 2>"$work/err") || status=$?
   [ "$status" = "$expected_status" ] || fail "terminal $row: status $status, expected $expected_status"
-  [ "$(cat "$work/err")" = "$message" ] || fail "terminal $row: standard error '$(cat "$work/err")', expected '$message'"
+  [ "$(without_places <"$work/err")" = "$message" ] || fail "terminal $row: standard error '$(cat "$work/err")', expected '$message'"
   [ "$(cat "$work/out")" = "before $row
 partial" ] || fail "terminal $row: standard output '$(cat "$work/out")'"
 done <<'ROWS'

@@ -3,6 +3,7 @@
 #include "errorexpect.h"
 #include <gtest/gtest.h>
 #include <map>
+#include <new>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -253,6 +254,80 @@ TEST(Map, DrainThatThrowsPartwayStillEmptiesTheMap) {
         EXPECT_EQ(m.size(), 0);
         m.put(5, "five");
         EXPECT_EQ(m.get(5), "five");
+    }
+}
+
+// Node storage of its own, which counts what it hands out and takes back.
+struct CountingSource {
+    std::set<void*> out;
+    int taken = 0;
+    bool failNext = false;
+    void* take() {
+        if (failNext) throw std::bad_alloc();
+        void* place = ::operator new(containersdetail::QuilletMapDrain::kNodeSize<Map<std::string, int>>);
+        out.insert(place);
+        taken++;
+        return place;
+    }
+    void give(void* place) {
+        EXPECT_EQ(out.erase(place), 1u) << "given back storage it did not hand out";
+        ::operator delete(place);
+    }
+};
+
+TEST(Map, EntriesMadeFromASourceAreOrderedAndGivenBackToIt) {
+    const std::vector<std::string> keys = {"m", "c", "x", "a", "e", "zz", "b", "m", "aa", "", "c"};
+    CountingSource source;
+    Map<std::string, int> m;
+    for (std::size_t i = 0; i < keys.size(); i++) {
+        containersdetail::QuilletMapDrain::entryWith(m, std::string(keys[i]), source) = static_cast<int>(i);
+    }
+    // Repeated keys keep their node and take the later value.
+    EXPECT_EQ(source.taken, 9);
+    EXPECT_EQ(m.size(), 9);
+    EXPECT_EQ(m.get("m"), 7);
+    EXPECT_EQ(m.get("c"), 10);
+    std::vector<std::string> seen;
+    containersdetail::QuilletMapDrain::mapAllAndGive(
+        m, [&seen](const std::string& key, int) { seen.push_back(key); }, source);
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "a", "aa", "b", "c", "e", "m", "x", "zz"}));
+    EXPECT_TRUE(source.out.empty());
+    EXPECT_EQ(m.size(), 0);
+
+    // A node that cannot be made leaves the map as it was.
+    containersdetail::QuilletMapDrain::entryWith(m, std::string("k"), source) = 1;
+    source.failNext = true;
+    EXPECT_THROW(containersdetail::QuilletMapDrain::entryWith(m, std::string("j"), source), std::bad_alloc);
+    source.failNext = false;
+    EXPECT_EQ(keysOf(m), std::vector<std::string>{"k"});
+    containersdetail::QuilletMapDrain::mapAllAndGive(
+        m, [](const std::string&, int) {}, source);
+    EXPECT_TRUE(source.out.empty());
+}
+
+TEST(Map, SourceDrainThatThrowsPartwayGivesBackEveryNode) {
+    for (int stopAt : {0, 1, 31, 62, 63}) {
+        SCOPED_TRACE(stopAt);
+        CountingSource source;
+        Map<std::string, int> m;
+        for (int i = 0; i < 64; i++) {
+            int key = (i * 37) % 64;
+            containersdetail::QuilletMapDrain::entryWith(m, std::string(1, char('0' + key / 10)) + char('0' + key % 10),
+                                                         source) = key;
+        }
+        int visited = 0;
+        EXPECT_THROW(containersdetail::QuilletMapDrain::mapAllAndGive(
+                         m,
+                         [&visited, stopAt](const std::string&, int value) {
+                             if (value == stopAt) throw std::runtime_error("stop");
+                             EXPECT_EQ(value, visited);
+                             visited++;
+                         },
+                         source),
+                     std::runtime_error);
+        EXPECT_EQ(visited, stopAt);
+        EXPECT_TRUE(source.out.empty());
+        EXPECT_EQ(m.size(), 0);
     }
 }
 

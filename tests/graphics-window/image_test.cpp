@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -143,16 +144,74 @@ TEST_F(ImageTest, BoundsOfDamagedFilesFailAsDrawingThemDoes) {
     EXPECT_EQ(0, countPixels(kBlue, 0, 0, 500, 300));
 }
 
-TEST_F(ImageTest, FileChangedOnDiskIsDecodedAgain) {
+TEST_F(ImageTest, FileChangedOnDiskIsSeenByTheNextFrame) {
     writeImage("swap.png", 3, 3, qRgb(255, 0, 0));
-    onProgramThread([] { gw->drawImage("swap.png", 0, 0); });
+    onProgramThread([] {
+        gw->drawImage("swap.png", 0, 0);
+        gw->repaint();
+    });
     EXPECT_EQ(kRed, bufferPixel(1, 1));
     ASSERT_EQ(0, unlink("swap.png"));
     writeImage("swap.png", 4, 4, qRgb(0, 0, 255));
     onProgramThread([] {
         gw->drawImage("swap.png", 0, 0);
         EXPECT_EQ(4, gw->getImageBounds("swap.png").getWidth());
+        pause(0);
     });
     EXPECT_EQ(kBlue, bufferPixel(1, 1));
     EXPECT_EQ(kBlue, bufferPixel(3, 3));
+    // Gone from the working folder: the next frame finds the one in images.
+    writeImage("images/swap.png", 2, 2, qRgb(0, 255, 0));
+    ASSERT_EQ(0, unlink("swap.png"));
+    onProgramThread([] {
+        gw->drawImage("swap.png", 10, 10);
+        EXPECT_EQ(2, gw->getImageBounds("swap.png").getWidth());
+        gw->repaint();
+    });
+    EXPECT_EQ(0x00FF00, bufferPixel(11, 11));
+    EXPECT_EQ(kWhite, bufferPixel(12, 12));
+    ASSERT_EQ(0, unlink("images/swap.png"));
+    onProgramThread([] {
+        EXPECT_EQ("Cannot find image named swap.png", errorMessageOf([] { gw->drawImage("swap.png", 0, 0); }));
+    });
+}
+
+TEST_F(ImageTest, ImagesLandPixelForPixelAndBlendWhereTranslucent) {
+    // Opaque pixels with and without an alpha channel, a half-transparent
+    // one, drawn over the edges: each pixel where the painter puts it.
+    QImage pattern(5, 4, QImage::Format_ARGB32);
+    for (int y = 0; y < 4; y++) {
+        for (int x = 0; x < 5; x++) pattern.setPixel(x, y, qRgb(40 * x, 50 * y, 200));
+    }
+    ASSERT_TRUE(pattern.save("opaque.png"));
+    ASSERT_TRUE(pattern.convertToFormat(QImage::Format_RGB32).save("plain.png"));
+    QImage translucent = pattern;
+    translucent.setPixel(2, 1, qRgba(0, 0, 0, 128));
+    ASSERT_TRUE(translucent.save("translucent.png"));
+    struct Place {
+        const char* file;
+        int x, y;
+    };
+    const Place places[] = {{"opaque.png", 20, 30}, {"plain.png", -2, -1},    {"opaque.png", 497, 298},
+                            {"plain.png", 496, 10}, {"translucent.png", 60, 5}, {"opaque.png", 100, -3}};
+    QImage expected(500, 300, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        for (const Place& place : places) painter.drawImage(place.x, place.y, QImage(place.file));
+    }
+    onProgramThread([&] {
+        for (const Place& place : places) gw->drawImage(place.file, place.x, place.y);
+    });
+    int differing = 0;
+    for (int y = 0; y < 300; y++) {
+        for (int x = 0; x < 500; x++) {
+            if (bufferPixel(x, y) != static_cast<int>(expected.pixel(x, y) & 0xFFFFFF) && differing++ < 5) {
+                ADD_FAILURE() << "pixel " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(0, differing);
+    EXPECT_NE(kBlack, bufferPixel(62, 6));
+    EXPECT_NE(kWhite, bufferPixel(62, 6));
 }

@@ -18,7 +18,8 @@ TEST(NoWindowSystem, MakingAWindowEndsTheProgramWithStatusOne) {
             } catch (...) {}
             std::exit(0);
         },
-        ::testing::ExitedWithCode(1), "^Error: initGraphics: Can't create window\n$");
+        ::testing::ExitedWithCode(1),
+        std::string("^Error: initGraphics: Can't create window\n") + kPlacesPattern + "$");
     EXPECT_EQ("", errorMessageOf([] {
                   repaint();
                   EXPECT_EQ("initGraphics has not been called", errorMessageOf([] { pause(1); }));

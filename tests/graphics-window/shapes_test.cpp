@@ -3,9 +3,14 @@
 
 #include "gwindowpriv.h"
 
+#include <QPolygon>
+#include <QRegion>
+
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -166,6 +171,89 @@ TEST_F(WindowTest, RepeatedFirstPointDrawsTheSameTriangle) {
         EXPECT_EQ(once, twice);
         EXPECT_GT(std::count(once.begin(), once.end(), kBlack), 100);
         onProgramThread([] { gw->clear(); });
+    }
+}
+
+TEST_F(WindowTest, FilledPolygonsAreTheRegionsTheirPathsEnclose) {
+    // Random paths (rectangles, crossing ones, repeated and level corners,
+    // some over the buffer's edge) against Qt's even-odd region of the path.
+    std::mt19937 random(24);
+    const auto coordinate = [&](int span) { return static_cast<int>(random() % span) - 12; };
+    for (int round = 0; round < 150; round++) {
+        QPolygon path;
+        if (round % 6 == 0) {
+            const int x0 = coordinate(110), y0 = coordinate(80), x1 = coordinate(110), y1 = coordinate(80);
+            path << QPoint(x0, y0) << QPoint(x1, y0) << QPoint(x1, y1) << QPoint(x0, y1);
+        } else {
+            const int corners = 3 + static_cast<int>(random() % 9);
+            const int span = round % 3 == 0 ? 20 : 110;
+            for (int i = 0; i < corners; i++) path << QPoint(coordinate(span), coordinate(span * 8 / 11));
+        }
+        Vector<GPoint> corners;
+        for (const QPoint& p : path) corners.add(GPoint(p.x(), p.y()));
+        path << path.first();
+        const QRegion region(path, Qt::OddEvenFill);
+        onProgramThread([&] {
+            gw->clear();
+            gw->fillPolygon(corners);
+        });
+        int wrong = 0;
+        for (int y = 0; y < 100; y++) {
+            for (int x = 0; x < 120; x++) {
+                const bool want = region.contains(QPoint(x, y));
+                if (want != (bufferPixel(x, y) == kBlack) && wrong++ < 3) {
+                    ADD_FAILURE() << "round " << round << ": pixel " << x << "," << y << (want ? " missing" : " set");
+                }
+            }
+        }
+        EXPECT_EQ(0, wrong) << "round " << round;
+    }
+}
+
+TEST_F(WindowTest, PolygonOutlineIsTheFilledPixelsWithANeighbourOutside) {
+    struct Outline {
+        const char* name;
+        Vector<GPoint> corners;
+    };
+    const Outline outlines[] = {
+        {"star crossing itself", points({GPoint(20, 50), GPoint(220, 50), GPoint(60, 150), GPoint(120, 0), GPoint(180, 150)})},
+        {"concave comb", points({GPoint(10, 10), GPoint(300, 10), GPoint(300, 200), GPoint(250, 40), GPoint(200, 200),
+                                 GPoint(150, 41), GPoint(100, 200), GPoint(50, 42)})},
+        {"thin sliver", points({GPoint(5, 5), GPoint(400, 9), GPoint(6, 7)})},
+        {"square with a square hole", points({GPoint(100, 100), GPoint(200, 100), GPoint(200, 200), GPoint(100, 200),
+                                              GPoint(100, 100), GPoint(130, 130), GPoint(170, 130), GPoint(170, 170),
+                                              GPoint(130, 170), GPoint(130, 130)})},
+        {"over every edge", points({GPoint(-50, 150), GPoint(250, -40), GPoint(560, 150), GPoint(250, 340)})},
+        {"one pixel wide steps", points({GPoint(10, 10), GPoint(11, 10), GPoint(11, 60), GPoint(13, 60), GPoint(13, 61),
+                                         GPoint(10, 61)})},
+    };
+    for (const Outline& outline : outlines) {
+        onProgramThread([&] {
+            gw->clear();
+            gw->fillPolygon(outline.corners);
+        });
+        std::vector<std::vector<bool>> area(300, std::vector<bool>(500));
+        for (int y = 0; y < 300; y++) {
+            for (int x = 0; x < 500; x++) area[y][x] = bufferPixel(x, y) == kBlack;
+        }
+        const auto in = [&](int x, int y) { return area[y][x]; };
+        onProgramThread([&] {
+            gw->clear();
+            gw->drawPolygon(outline.corners);
+        });
+        // Pixels on the buffer's edge have neighbours the buffer does not show.
+        int wrong = 0, border = 0;
+        for (int y = 1; y < 299; y++) {
+            for (int x = 1; x < 499; x++) {
+                const bool edge = area[y][x] && !(in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1));
+                border += edge;
+                if (edge != (bufferPixel(x, y) == kBlack) && wrong++ < 4) {
+                    ADD_FAILURE() << outline.name << ": pixel " << x << "," << y << (edge ? " missing" : " set");
+                }
+            }
+        }
+        EXPECT_EQ(0, wrong) << outline.name;
+        EXPECT_GT(border, 20) << outline.name;
     }
 }
 

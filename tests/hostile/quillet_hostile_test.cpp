@@ -115,7 +115,7 @@ const Hostile kHostile[] = {
              EXPECT_EQ(result.status, 0);
          } else {
              EXPECT_EQ(result.out, "[1]\n");
-             EXPECT_EQ(result.err, "Error: " + kArrayCommas + "\n");
+             EXPECT_EQ(withoutPlaces(result.err), "Error: " + kArrayCommas + "\n");
              EXPECT_EQ(result.status, 1);
          }
      }},
@@ -141,7 +141,7 @@ const Hostile kHostile[] = {
              EXPECT_TRUE(tail == kClosing || tail == kArrayCommas + "\n" + kClosing) << tail.substr(0, 200);
              EXPECT_EQ(result.status, 0);
          } else if (tail.empty()) {
-             EXPECT_EQ(result.err, "Error: " + kArrayCommas + "\n");
+             EXPECT_EQ(withoutPlaces(result.err), "Error: " + kArrayCommas + "\n");
              EXPECT_EQ(result.status, 1);
          } else {
              EXPECT_EQ(tail, kClosing);

@@ -2,6 +2,7 @@
 #include "strlib.h"
 #include "vector.h"
 
+#include <cstdlib>
 #include <iostream>
 
 int Main() {
@@ -10,6 +11,7 @@ int Main() {
     Map<std::string, int> ages;
     ages.put("b", 2);
     ages.put("a", 1);
+    if (std::getenv("HELLO_FAIL") != nullptr) return numbers.get(3);  // fails here
     std::cout << "hello " << numbers.get(2) << " " << integerToString(ages.get("a")) << std::endl;
     return 0;
 }

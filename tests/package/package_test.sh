@@ -28,6 +28,14 @@ cmake --build "$work/consumer" >/dev/null
 out=$(cd "$work" && NOCONSOLE=1 ./consumer/hello)
 [ "$out" = "hello 9 1" ] || { echo "find_package build printed: $out"; exit 1; }
 
+# Both builds carry what a failure's places need: the failing line is shown.
+fail_line=$(grep -n "// fails here" "$here/hello.cpp" | cut -d: -f1)
+for program in hello-pc consumer/hello; do
+  err=$(cd "$work" && HELLO_FAIL=1 NOCONSOLE=1 "./$program" 2>&1 >/dev/null) || true
+  grep -q -x -F "  in Main() at $here/hello.cpp:$fail_line" <<<"$err" ||
+    { echo "$program shows no place of its failure: $err"; exit 1; }
+done
+
 # Without NOCONSOLE and without a display the program still runs in the terminal.
 out=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ./hello-pc)
 [ "$out" = "hello 9 1" ] || { echo "console run without display printed: $out"; exit 1; }

@@ -125,7 +125,7 @@ TEST_F(QuilletRun, TerminalRunEndsAtTheFirstFailure) {
             EXPECT_EQ(result.status, 0);
         } else {
             EXPECT_EQ(result.out, c.terminalLines);
-            EXPECT_EQ(result.err, "Error: " + c.terminalError + "\n");
+            EXPECT_EQ(withoutPlaces(result.err), "Error: " + c.terminalError + "\n");
             EXPECT_EQ(result.status, 1);
         }
     }
@@ -161,7 +161,7 @@ TEST_F(QuilletRun, MillionDeepOpenValueReportsOnce) {
     EXPECT_EQ(result.out, kArrayCommas + "\n" + kClosing);
     EXPECT_EQ(result.status, 0);
     result = run(&mixed, false);
-    EXPECT_EQ(result.err, "Error: " + kDictCommas + "\n");
+    EXPECT_EQ(withoutPlaces(result.err), "Error: " + kDictCommas + "\n");
     EXPECT_EQ(result.status, 1);
 }
 
@@ -181,8 +181,8 @@ TEST_F(QuilletRun, ParsingCorpusMatchesTheReferenceModel) {
         std::string data = readFile(entry.path().string());
         ProgramResult console = run(&data, true);
         ProgramResult terminal = run(&data, false);
-        std::string actual = console.out + "--- noconsole ---\n" + terminal.out + "--- stderr ---\n" + terminal.err +
-                             "--- status " + std::to_string(terminal.status) + " ---\n";
+        std::string actual = console.out + "--- noconsole ---\n" + terminal.out + "--- stderr ---\n" +
+                             withoutPlaces(terminal.err) + "--- status " + std::to_string(terminal.status) + " ---\n";
         EXPECT_EQ(actual, expected);
         EXPECT_EQ(console.status, 0);
         files++;

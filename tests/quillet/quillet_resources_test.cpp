@@ -87,7 +87,7 @@ TEST_F(QuilletResources, UnreadableDataFileIsAnErrorNamingIt) {
             ProgramResult result = run(console, becomeNobody);
             ASSERT_NE(result.status, 125) << "cannot become an unprivileged user";
             EXPECT_EQ(result.out, "");
-            EXPECT_EQ(result.err, "Error: Cannot read quillet-data.txt: " + c.reason + "\n");
+            EXPECT_EQ(withoutPlaces(result.err), "Error: Cannot read quillet-data.txt: " + c.reason + "\n");
             EXPECT_EQ(result.status, 1);
         }
         removeTree(data());
@@ -147,7 +147,7 @@ TEST_F(QuilletResources, RunningOutOfMemoryIsAMessage) {
     };
     ProgramResult terminal = run(false, limitMemory);
     EXPECT_EQ(terminal.out, "");
-    EXPECT_EQ(terminal.err, "Error: " + kOutOfMemory + "\n");
+    EXPECT_EQ(withoutPlaces(terminal.err), "Error: " + kOutOfMemory + "\n");
     EXPECT_EQ(terminal.status, 1);
 
     // Reading resumes after the last token read: the rest of the brackets

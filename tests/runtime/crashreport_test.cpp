@@ -1,4 +1,5 @@
 #include "crashreport.h"
+#include "errorexpect.h"
 #include "startup.h"
 
 #include <gtest/gtest.h>
@@ -92,16 +93,18 @@ void runAndExit(int (*body)()) { std::exit(runInTerminal(body)); }
 TEST(CrashInTerminalDeathTest, WritesTheLineAndDiesWithTheSameSignal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(runAndExit(divideByZero), ::testing::KilledBySignal(SIGFPE),
-                "^Error: the program crashed: division by zero\n$");
+                std::string("^Error: the program crashed: division by zero\n") + kPlacesPattern + "$");
     EXPECT_EXIT(runAndExit(writeThroughNull), ::testing::KilledBySignal(SIGSEGV),
-                "^Error: the program crashed: invalid memory access at 0x0\n$");
-    EXPECT_EXIT(runAndExit(callAbort), ::testing::KilledBySignal(SIGABRT), "^Error: the program crashed: abort\n$");
+                std::string("^Error: the program crashed: invalid memory access at 0x0\n") + kPlacesPattern + "$");
+    EXPECT_EXIT(runAndExit(callAbort), ::testing::KilledBySignal(SIGABRT),
+                std::string("^Error: the program crashed: abort\n") + kPlacesPattern + "$");
 }
 
 TEST(CrashInTerminalDeathTest, StackOverflowIsReportedFromTheAlternateStack) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(runAndExit(overflowTheStack), ::testing::KilledBySignal(SIGSEGV),
-                "^Error: the program crashed: stack overflow \\(calls nested too deeply\\)\n$");
+                std::string("^Error: the program crashed: stack overflow \\(calls nested too deeply\\)\n") +
+                    kPlacesPattern + "$");
 }
 
 // Output the C library still held when the program crashed is written out first.

@@ -1,4 +1,5 @@
 #include "error.h"
+#include "errorexpect.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,9 @@ TEST(ErrorTest, CatchableEmptyMessage) {
 
 TEST(ErrorDeathTest, FatalErrorWritesPrefixAndExitsWithOne) {
     _errorsAreCatchable = false;
-    EXPECT_EXIT(error("bad thing"), ::testing::ExitedWithCode(1), "^Error: bad thing\n$");
-    EXPECT_EXIT(error(""), ::testing::ExitedWithCode(1), "^Error: \n$");
+    EXPECT_EXIT(error("bad thing"), ::testing::ExitedWithCode(1),
+                std::string("^Error: bad thing\n") + kPlacesPattern + "$");
+    EXPECT_EXIT(error(""), ::testing::ExitedWithCode(1), std::string("^Error: \n") + kPlacesPattern + "$");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 namespace {
 std::function<int()> body;
@@ -21,13 +22,19 @@ TEST(MainWrapperTest, ReturnsTheBodysResult) {
 }
 
 TEST(MainWrapperTest, EscapingErrorBecomesOneLineAndResultOne) {
+    static int failingLine = 0;
     body = [] {
-        error("pop: Attempting to pop an empty stack");
+        failingLine = __LINE__, error("pop: Attempting to pop an empty stack");
         return 0;
     };
     ::testing::internal::CaptureStderr();
     int result = mainWrapper();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: pop: Attempting to pop an empty stack\n");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1), "Error: pop: Attempting to pop an empty stack\n");
+    // Then where: first the body's own call of error.
+    const std::string firstPlace = err.substr(err.find('\n') + 1, err.find('\n', err.find('\n') + 1) - err.find('\n'));
+    EXPECT_EQ(firstPlace.compare(0, 5, "  in "), 0) << err;
+    EXPECT_NE(firstPlace.find("mainwrapper_test.cpp:" + std::to_string(failingLine) + "\n"), std::string::npos) << err;
     EXPECT_EQ(result, 1);
 }
 

@@ -88,6 +88,7 @@ TEST_F(SdlSoundTest, BadNamesAndFilesReportTheirMessagesAndLeaveNothingOpen) {
         {"wide.wav", "Not a wave file: wide.wav"},
     };
     playNamedSound("../tone.wav");  // names are used verbatim below Sounds
+    errorFrom("missing.wav");       // the first failure opens the call-chain tracer's descriptors, once
     const int descriptorsBefore = openDescriptorCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

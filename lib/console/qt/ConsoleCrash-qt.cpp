@@ -6,6 +6,7 @@
 #include "Glue-qt.h"
 #include "HeadlessRun-qt.h"
 #include "apphooks.h"
+#include "crashplaces.h"
 #include "crashreport.h"
 
 #include <QSocketNotifier>
@@ -50,7 +51,9 @@ void showCrash(ConsoleTextView* view) {
     try {
         apphooks::repaintWindow();
     } catch (...) {}
-    showFailure(view, QString::fromUtf8(crashMessage), 128 + signal);
+    const FailurePlaces places = crashPlaces();
+    reportPlaces(places);
+    showFailure(view, QString::fromUtf8(crashMessage) + QString::fromStdString(places.text), 128 + signal);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "console.h"
 #include "consolebackend.h"
 #include "crashreport.h"
+#include "failureplaces.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -86,7 +87,9 @@ void Glue::studentMain() {
     } catch (...) {}
     if (programCrashed()) return;
     if (escaped) {
-        finishWithFailure(escapedExceptionLine(escaped), 1);
+        const FailurePlaces places = placesOfException(escaped);
+        reportPlaces(places);
+        finishWithFailure(escapedExceptionLine(escaped) + "\n" + places.text, 1);
         return;
     }
     std::fputs("\n\n[Program finished -- Hit RETURN to exit] ", stdout);

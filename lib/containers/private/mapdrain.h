@@ -8,6 +8,7 @@
 #define TARVO_CONTAINERS_PRIVATE_MAPDRAIN_H
 
 #include <cstddef>
+#include <utility>
 
 namespace containersdetail {
 
@@ -15,13 +16,68 @@ struct QuilletMapDrain {
     /// Most freed nodes the drains leave in the thread's pool.
     static constexpr std::size_t kPooled = 4096;
 
+    /// Bytes and alignment of the storage of one node of a map of type M.
+    template <typename M>
+    static constexpr std::size_t kNodeSize = sizeof(typename M::BSTNode);
+    template <typename M>
+    static constexpr std::size_t kNodeAlign = alignof(typename M::BSTNode);
+
+    /// map[key], a new entry's node made in storage from source.take(),
+    /// which returns kNodeSize bytes aligned to kNodeAlign (source.give(place)
+    /// takes it back when the node cannot be made). A map with such nodes
+    /// must be emptied with mapAllAndGive, with a source that takes them.
+    template <typename KeyType, typename ValueType, typename Key, typename Source>
+    static ValueType& entryWith(Map<KeyType, ValueType>& map, Key&& key, Source& source) {
+        using M = Map<KeyType, ValueType>;
+        if (map.comparator == M::defaultComparator())
+            return map.addNodeWith(typename M::DefaultOrder(key), std::forward<Key>(key), source);
+        return map.addNodeWith(typename M::ComparatorOrder{map.comparator, key}, std::forward<Key>(key), source);
+    }
+
     /// Calls fn(key, value) for every entry of map in ascending key order,
     /// freeing each entry once fn has returned. The map is empty afterwards,
     /// also when fn throws.
     template <typename KeyType, typename ValueType, typename Function>
     static void mapAllAndClear(Map<KeyType, ValueType>& map, Function fn) {
-        using Node = typename Map<KeyType, ValueType>::BSTNode;
         using Pool = typename Map<KeyType, ValueType>::Pool;
+        // A few nodes go back to the thread's pool, where the next small
+        // value finds them still in cache; the rest go to the heap, so a large
+        // value freed whole leaves it room in one piece, and the next large
+        // value's nodes are cut from it in the order they are made, close
+        // together, where the pool would hand them out scattered.
+        struct PoolFreer {
+            typename Pool::Chain freed;
+            std::size_t room = Pool::kept() < kPooled ? kPooled - Pool::kept() : 0;
+            void free(void* place) {
+                if (room > 0) {
+                    freed.add(place);
+                    room--;
+                } else {
+                    Pool::release(place);
+                }
+            }
+            ~PoolFreer() { Pool::give(freed); }
+        } freer;
+        drain(map, fn, freer);
+    }
+
+    /// mapAllAndClear for a map whose nodes come from entryWith: each
+    /// node's storage goes to source.give(place).
+    template <typename KeyType, typename ValueType, typename Function, typename Source>
+    static void mapAllAndGive(Map<KeyType, ValueType>& map, Function fn, Source& source) {
+        struct SourceFreer {
+            Source& source;
+            void free(void* place) { source.give(place); }
+        } freer{source};
+        drain(map, fn, freer);
+    }
+
+private:
+    // Visits the nodes in order and hands each one's storage to freer.free
+    // once fn has returned for it; the rest are freed when fn throws.
+    template <typename KeyType, typename ValueType, typename Function, typename Freer>
+    static void drain(Map<KeyType, ValueType>& map, Function& fn, Freer& freer) {
+        using Node = typename Map<KeyType, ValueType>::BSTNode;
         Node* node = map.root;
         map.root = nullptr;
         map.count = 0;
@@ -32,23 +88,11 @@ struct QuilletMapDrain {
         Node* pending[Map<KeyType, ValueType>::kMaxHeight];
         int depth = 0;
         // Visits a node and frees it; its right subtree is what comes next.
-        // A few nodes go back to the thread's pool, where the next small
-        // value finds them still in cache; the rest go to the heap, so a large
-        // value freed whole leaves it room in one piece, and the next large
-        // value's nodes are cut from it in the order they are made, close
-        // together, where the pool would hand them out scattered.
-        typename Pool::Chain freed;
-        std::size_t room = Pool::kept() < kPooled ? kPooled - Pool::kept() : 0;
-        auto visitAndFree = [&fn, &freed, &room](Node* visited) {
+        auto visitAndFree = [&fn, &freer](Node* visited) {
             fn(static_cast<const KeyType&>(visited->key), visited->value);
             Node* right = visited->right;
             visited->~Node();
-            if (room > 0) {
-                freed.add(visited);
-                room--;
-            } else {
-                Pool::release(visited);
-            }
+            freer.free(visited);
             return right;
         };
         try {
@@ -61,20 +105,26 @@ struct QuilletMapDrain {
                 }
                 node = visitAndFree(node);
                 while (node == nullptr) {
-                    if (depth == 0) {
-                        Pool::give(freed);
-                        return;
-                    }
+                    if (depth == 0) return;
                     node = pending[--depth];
                     node = visitAndFree(node);
                 }
             }
         } catch (...) {
-            Pool::give(freed);
-            map.deleteTree(node);
-            while (depth > 0) map.deleteTree(pending[--depth]);
+            freeTree(node, freer);
+            while (depth > 0) freeTree(pending[--depth], freer);
             throw;
         }
+    }
+
+    // Frees a subtree whose nodes are not visited, in post-order.
+    template <typename Node, typename Freer>
+    static void freeTree(Node* node, Freer& freer) {
+        if (node == nullptr) return;
+        freeTree(node->left, freer);
+        freeTree(node->right, freer);
+        node->~Node();
+        freer.free(node);
     }
 };
 

@@ -122,15 +122,17 @@ typename Map<KeyType, ValueType>::BSTNode** Map<KeyType, ValueType>::childLink(B
 template <typename KeyType, typename ValueType>
 template <typename Key>
 ValueType& Map<KeyType, ValueType>::addNode(Key&& key) {
-    if (comparator == defaultComparator()) return addNodeWith(DefaultOrder(key), std::forward<Key>(key));
-    return addNodeWith(ComparatorOrder{comparator, key}, std::forward<Key>(key));
+    PoolSource source;
+    if (comparator == defaultComparator()) return addNodeWith(DefaultOrder(key), std::forward<Key>(key), source);
+    return addNodeWith(ComparatorOrder{comparator, key}, std::forward<Key>(key), source);
 }
 
 // Walks down to key's place, remembering the links on the way, then retraces
-// them to rebalance while the height of the subtree below still grows.
+// them to rebalance while the height of the subtree below still grows. A new
+// node's storage comes from source.
 template <typename KeyType, typename ValueType>
-template <typename Order, typename Key>
-ValueType& Map<KeyType, ValueType>::addNodeWith(Order order, Key&& key) {
+template <typename Order, typename Key, typename Source>
+ValueType& Map<KeyType, ValueType>::addNodeWith(Order order, Key&& key, Source& source) {
     BSTNode** path[kMaxHeight];
     int depth = 0;
     BSTNode** link = &root;
@@ -140,7 +142,7 @@ ValueType& Map<KeyType, ValueType>::addNodeWith(Order order, Key&& key) {
         path[depth++] = link;
         link = childLink(node, sign > 0);
     }
-    BSTNode* made = makeNode(std::forward<Key>(key), ValueType(), 0);
+    BSTNode* made = makeNode(std::forward<Key>(key), ValueType(), 0, source);
     *link = made;
     count++;
     BSTNode* child = made;
@@ -280,13 +282,14 @@ void Map<KeyType, ValueType>::deleteTree(BSTNode* node) {
 }
 
 template <typename KeyType, typename ValueType>
-template <typename Key, typename Value>
-typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::makeNode(Key&& key, Value&& value, int bf) {
-    void* place = Pool::take();
+template <typename Key, typename Value, typename Source>
+typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::makeNode(Key&& key, Value&& value, int bf,
+                                                                             Source&& source) {
+    void* place = source.take();
     try {
         return new (place) BSTNode{std::forward<Key>(key), std::forward<Value>(value), nullptr, nullptr, bf};
     } catch (...) {
-        Pool::give(place);
+        source.give(place);
         throw;
     }
 }

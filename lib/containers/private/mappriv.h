@@ -65,6 +65,11 @@ struct ComparatorOrder {
 };
 
 using Pool = _np::NodePool<sizeof(BSTNode), alignof(BSTNode)>;
+// Where the map's own members take node storage from and give it back to.
+struct PoolSource {
+    static void* take() { return Pool::take(); }
+    static void give(void* place) { Pool::give(place); }
+};
 
 BSTNode* root;
 int count;
@@ -79,16 +84,16 @@ static constexpr int kMaxHeight = 64;
 static BSTNode** childLink(BSTNode* node, bool right);
 template <typename Key>
 ValueType& addNode(Key&& key);
-template <typename Order, typename Key>
-ValueType& addNodeWith(Order order, Key&& key);
+template <typename Order, typename Key, typename Source>
+ValueType& addNodeWith(Order order, Key&& key, Source& source);
 void updateBF(BSTNode*& node, int delta);
 void fixLeftImbalance(BSTNode*& t);
 void fixRightImbalance(BSTNode*& t);
 void rotateLeft(BSTNode*& t);
 void rotateRight(BSTNode*& t);
 void deleteTree(BSTNode* node);
-template <typename Key, typename Value>
-static BSTNode* makeNode(Key&& key, Value&& value, int bf);
+template <typename Key, typename Value, typename Source = PoolSource>
+static BSTNode* makeNode(Key&& key, Value&& value, int bf, Source&& source = Source());
 template <typename Function>
 static void mapTree(const BSTNode* node, Function& fn);
 BSTNode* copyTree(BSTNode* node);

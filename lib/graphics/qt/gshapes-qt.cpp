@@ -6,6 +6,7 @@
 
 #include "gbackend.h"
 #include "goval.h"
+#include "gpolygon.h"
 
 #include <QPainterPath>
 #include <QPolygon>
@@ -18,6 +19,12 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Beyond this distance from the origin shapes are clipped before Qt sees them.
@@ -27,6 +34,9 @@ using gbackend::PixelPoint;
 using gbackend::PixelRect;
 
 bool isEmpty(const PixelRect& r) { return r.width <= 0 || r.height <= 0; }
+
+/// The opaque pixel value of the low 24 bits of rgb.
+QRgb opaque(int rgb) { return static_cast<QRgb>(rgb) | 0xFF000000u; }
 
 /// Logical pixels to the device pixels of an image.
 struct DeviceScale {
@@ -47,38 +57,78 @@ struct DeviceScale {
     long long thickness;  // device pixels across a one-pixel line
 };
 
+#if defined(__x86_64__) && defined(__GNUC__)
+/// Sets count pixels from first on, 32 bytes at a time.
+__attribute__((target("avx2"))) void fillPixelsWide(QRgb* first, long long count, QRgb color) {
+    const __m256i eight = _mm256_set1_epi32(static_cast<int>(color));
+    for (; count >= 32; count -= 32, first += 32) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first), eight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first + 8), eight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first + 16), eight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first + 24), eight);
+    }
+    for (; count >= 8; count -= 8, first += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(first), eight);
+    if (count >= 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(first), _mm256_castsi256_si128(eight));
+        count -= 4;
+        first += 4;
+    }
+    for (; count > 0; count--) *first++ = color;
+}
+
+bool haveWideStores() {
+    static const bool wide = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return wide;
+}
+#endif
+
+/// Sets count pixels from first on.
+inline void fillPixels(QRgb* first, long long count, QRgb color) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (count >= 8 && haveWideStores()) {
+        fillPixelsWide(first, count, color);
+        return;
+    }
+#endif
+#ifdef __SSE2__
+    const __m128i four = _mm_set1_epi32(static_cast<int>(color));
+    for (; count >= 4; count -= 4, first += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(first), four);
+#endif
+    for (; count > 0; count--) *first++ = color;
+}
+
+/// The pixels of an RGB32 image, detached once for a whole shape.
+struct Canvas {
+    explicit Canvas(QImage& image)
+        : bits(reinterpret_cast<QRgb*>(image.bits())),
+          stride(image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
+          width(image.width()),
+          height(image.height()) {}
+
+    QRgb* row(long long y) const { return bits + y * stride; }
+
+    QRgb* bits;
+    qsizetype stride;
+    long long width, height;
+};
+
 /// Fills the part of r inside the image.
-void fillClipped(QImage& image, const PixelRect& r, int rgb) {
+void fillClipped(const Canvas& canvas, const PixelRect& r, QRgb color) {
     const long long left = std::max(0LL, r.x);
     const long long top = std::max(0LL, r.y);
-    const long long right = std::min<long long>(image.width(), r.x + r.width);
-    const long long bottom = std::min<long long>(image.height(), r.y + r.height);
+    const long long right = std::min(canvas.width, r.x + r.width);
+    const long long bottom = std::min(canvas.height, r.y + r.height);
     if (left >= right || top >= bottom) return;
-    const QRgb color = gbackend::colorOf(rgb).rgb();
-    uchar* const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    auto* first = reinterpret_cast<QRgb*>(bits + top * stride) + left;
-    std::fill(first, first + (right - left), color);
-    // Copying the first row is faster than filling each row.
-    const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(QRgb);
-    for (long long y = top + 1; y < bottom; y++) {
-        std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + left, first, rowBytes);
-    }
+    for (long long y = top; y < bottom; y++) fillPixels(canvas.row(y) + left, right - left, color);
 }
 
 /// A size by size block of device pixels from (x, y), clipped.
-void setBlock(QImage& image, long long x, long long y, long long size, QRgb color) {
+void setBlock(const Canvas& canvas, long long x, long long y, long long size, QRgb color) {
     if (size == 1) {
-        if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
-        reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)))[x] = color;
+        if (x >= 0 && y >= 0 && x < canvas.width && y < canvas.height) canvas.row(y)[x] = color;
         return;
     }
-    for (long long row = std::max(0LL, y); row < std::min<long long>(image.height(), y + size); row++) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(row)));
-        for (long long column = std::max(0LL, x); column < std::min<long long>(image.width(), x + size); column++) {
-            line[column] = color;
-        }
-    }
+    fillClipped(canvas, {x, y, size, size}, color);
 }
 
 /// Rounded division for a positive divisor.
@@ -91,7 +141,7 @@ long long roundedQuotient(__int128 numerator, long long divisor) {
 
 /// Steps along the major axis inside [low, high) only, so far-off ends cost
 /// nothing; each step sets a size by size block.
-void stepLine(QImage& image, long long a0, long long b0, long long a1, long long b1, long long low, long long high,
+void stepLine(const Canvas& canvas, long long a0, long long b0, long long a1, long long b1, long long low, long long high,
               bool aIsX, long long size, QRgb color) {
     low -= size - 1;
     if (a0 > a1) {
@@ -103,7 +153,7 @@ void stepLine(QImage& image, long long a0, long long b0, long long a1, long long
     const long long last = std::min(a1, high - 1);
     if (first > last) return;
     if (da == 0) {
-        aIsX ? setBlock(image, first, b0, size, color) : setBlock(image, b0, first, size, color);
+        aIsX ? setBlock(canvas, first, b0, size, color) : setBlock(canvas, b0, first, size, color);
         return;
     }
     // b = b0 + round((a - a0) * db / da), halves upwards, kept as a quotient
@@ -114,7 +164,7 @@ void stepLine(QImage& image, long long a0, long long b0, long long a1, long long
     long long remainder = static_cast<long long>((2 * static_cast<__int128>(first - a0) * db + da) -
                                                  static_cast<__int128>(b - b0) * divisor);
     for (long long a = first; a <= last; a++) {
-        aIsX ? setBlock(image, a, b, size, color) : setBlock(image, b, a, size, color);
+        aIsX ? setBlock(canvas, a, b, size, color) : setBlock(canvas, b, a, size, color);
         remainder += 2 * db;
         if (remainder >= divisor) {
             remainder -= divisor;
@@ -127,19 +177,32 @@ void stepLine(QImage& image, long long a0, long long b0, long long a1, long long
 }
 
 /// Sets the pixels of columns [left, right] of one image row, clipped, where sector allows.
-void paintRun(QImage& image, long long y, long long left, long long right, long long boxX, long long boxY,
+void paintRun(const Canvas& canvas, long long y, long long left, long long right, long long boxX, long long boxY,
               const gplatform::ArcSector* sector, QRgb color) {
     left = std::max(left, 0LL);
-    right = std::min<long long>(right, image.width() - 1);
+    right = std::min(right, canvas.width - 1);
     if (left > right) return;
-    auto* line = reinterpret_cast<QRgb*>(image.bits() + y * image.bytesPerLine());
+    QRgb* const line = canvas.row(y);
     if (sector == nullptr) {
-        std::fill(line + left, line + right + 1, color);
+        fillPixels(line + left, right - left + 1, color);
         return;
     }
     sector->forEachRun(y - boxY, left - boxX, right - boxX, [&](long long first, long long last) {
-        std::fill(line + boxX + first, line + boxX + last + 1, color);
+        fillPixels(line + boxX + first, last - first + 1, color);
     });
+}
+
+/// The oval's span in each row from first to last, ovalSpan of each computed once.
+void ovalSpans(long long width, long long height, long long first, long long last,
+               std::vector<gplatform::OvalSpan>& spans) {
+    spans.resize(static_cast<size_t>(last - first + 1));
+    for (long long row = first; row <= last; row++) {
+        // The oval is symmetric about its middle row.
+        const long long mirror = height - 1 - row;
+        spans[static_cast<size_t>(row - first)] = mirror < row && mirror >= first
+                                                       ? spans[static_cast<size_t>(mirror - first)]
+                                                       : gplatform::ovalSpan(width, height, row);
+    }
 }
 
 /// The oval inscribed in the device rectangle r, filled or as an outline
@@ -147,27 +210,34 @@ void paintRun(QImage& image, long long y, long long left, long long right, long 
 void paintOval(QImage* image, const PixelRect& r, long long thickness, int rgb, bool outline,
                const gplatform::ArcSector* sector) {
     if (image == nullptr || isEmpty(r)) return;
-    const QRgb color = gbackend::colorOf(rgb).rgb();
+    const Canvas canvas(*image);
+    const QRgb color = opaque(rgb);
     const long long first = std::max(0LL, -r.y);
-    const long long last = std::min(r.height - 1, image->height() - 1 - r.y);
+    const long long last = std::min(r.height - 1, canvas.height - 1 - r.y);
+    if (first > last) return;
+    // Rows first - thickness to last + thickness: an outline looks that far up and down.
+    const long long reach = outline ? thickness : 0;
+    thread_local std::vector<gplatform::OvalSpan> spans;
+    ovalSpans(r.width, r.height, first - reach, last + reach, spans);
+    const auto spanOf = [&](long long row) { return spans[static_cast<size_t>(row - first + reach)]; };
     for (long long row = first; row <= last; row++) {
-        const gplatform::OvalSpan span = gplatform::ovalSpan(r.width, r.height, row);
+        const gplatform::OvalSpan span = spanOf(row);
         const long long y = r.y + row;
         if (!outline) {
-            paintRun(*image, y, r.x + span.left, r.x + span.right, r.x, r.y, sector, color);
+            paintRun(canvas, y, r.x + span.left, r.x + span.right, r.x, r.y, sector, color);
             continue;
         }
         // Interior pixels have the pixels up to thickness away on all four
         // sides in the oval; the oval is convex, so the farthest ones decide.
-        const gplatform::OvalSpan above = gplatform::ovalSpan(r.width, r.height, row - thickness);
-        const gplatform::OvalSpan below = gplatform::ovalSpan(r.width, r.height, row + thickness);
+        const gplatform::OvalSpan above = spanOf(row - thickness);
+        const gplatform::OvalSpan below = spanOf(row + thickness);
         const long long innerLeft = std::max({above.left, below.left, span.left + thickness});
         const long long innerRight = std::min({above.right, below.right, span.right - thickness});
         if (innerLeft > innerRight) {
-            paintRun(*image, y, r.x + span.left, r.x + span.right, r.x, r.y, sector, color);
+            paintRun(canvas, y, r.x + span.left, r.x + span.right, r.x, r.y, sector, color);
         } else {
-            paintRun(*image, y, r.x + span.left, r.x + innerLeft - 1, r.x, r.y, sector, color);
-            paintRun(*image, y, r.x + innerRight + 1, r.x + span.right, r.x, r.y, sector, color);
+            paintRun(canvas, y, r.x + span.left, r.x + innerLeft - 1, r.x, r.y, sector, color);
+            paintRun(canvas, y, r.x + innerRight + 1, r.x + span.right, r.x, r.y, sector, color);
         }
     }
 }
@@ -220,47 +290,63 @@ void bandsOf(const QRegion& region, std::vector<Band>& bands, Intervals& spans) 
     }
 }
 
-/// The ranges of a band, shrunk by one column at each end when shrink is set.
-void rangesOf(const Band& band, const Intervals& spans, bool shrink, Intervals& out) {
-    out.clear();
-    for (size_t i = band.first; i < band.last; i++) {
-        const long long from = spans[i].first + (shrink ? 1 : 0), to = spans[i].second - (shrink ? 1 : 0);
-        if (from <= to) out.emplace_back(from, to);
+/// The column ranges of one row, as a stretch of spans.
+struct Row {
+    const Interval* begin;
+    const Interval* end;
+};
+
+/// Paints the pixels of row here that have a 4-neighbour outside the area,
+/// given the ranges of the rows above and below.
+void paintBorderRow(QRgb* line, long long width, Row here, Row above, Row below, QRgb color) {
+    const auto paint = [&](long long from, long long to) {
+        from = std::max(from, 0LL);
+        to = std::min(to, width - 1);
+        if (from <= to) fillPixels(line + from, to - from + 1, color);
+    };
+    for (const Interval* s = here.begin; s != here.end; ++s) {
+        // Inside pixels: columns low..high whose pixels above and below are in the area.
+        const long long low = s->first + 1, high = s->second - 1;
+        while (above.begin != above.end && above.begin->second < low) ++above.begin;
+        while (below.begin != below.end && below.begin->second < low) ++below.begin;
+        long long from = s->first;
+        const Interval* a = above.begin;
+        const Interval* b = below.begin;
+        while (a != above.end && b != below.end && a->first <= high && b->first <= high) {
+            const long long left = std::max({low, a->first, b->first});
+            const long long right = std::min({high, a->second, b->second});
+            if (left <= right) {
+                paint(from, left - 1);
+                from = right + 1;
+            }
+            if (a->second < b->second) {
+                ++a;
+            } else {
+                ++b;
+            }
+        }
+        paint(from, s->second);
     }
 }
 
-void intersect(const Intervals& a, const Intervals& b, Intervals& out) {
-    out.clear();
-    size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const long long low = std::max(a[i].first, b[j].first);
-        const long long high = std::min(a[i].second, b[j].second);
-        if (low <= high) out.emplace_back(low, high);
-        if (a[i].second < b[j].second) {
-            i++;
-        } else {
-            j++;
-        }
+/// The corners on the image's device pixels; false when one lies too far
+/// off for exact integer crossings.
+bool deviceCorners(const QImage& image, const std::vector<PixelPoint>& points,
+                   std::vector<std::pair<long long, long long>>& corners) {
+    const DeviceScale scale(image);
+    corners.clear();
+    for (const PixelPoint& p : points) {
+        const long long x = scale.at(p.x), y = scale.at(p.y);
+        if (std::llabs(x) > kDirectLimit || std::llabs(y) > kDirectLimit) return false;
+        corners.emplace_back(x, y);
     }
-}
-
-/// Calls piece(from, to) for each range of a outside b, where b lies within a.
-template <typename Piece>
-void forEachDifference(const Intervals& a, const Intervals& b, Piece piece) {
-    size_t j = 0;
-    for (const Interval& s : a) {
-        long long from = s.first;
-        while (j < b.size() && b[j].second < from) j++;
-        for (size_t k = j; k < b.size() && b[k].first <= s.second; k++) {
-            if (b[k].first > from) piece(from, b[k].first - 1);
-            from = std::max(from, b[k].second + 1);
-        }
-        if (from <= s.second) piece(from, s.second);
-    }
+    return true;
 }
 
 void fillRegion(QImage& image, const QRegion& region, int rgb) {
-    for (const QRect& r : region) fillClipped(image, {r.x(), r.y(), r.width(), r.height()}, rgb);
+    const Canvas canvas(image);
+    const QRgb color = opaque(rgb);
+    for (const QRect& r : region) fillClipped(canvas, {r.x(), r.y(), r.width(), r.height()}, color);
 }
 
 }  // namespace
@@ -275,11 +361,11 @@ void drawLine(long long x0, long long y0, long long x1, long long y1, int rgb) {
     y0 = scale.at(y0);
     x1 = scale.at(x1);
     y1 = scale.at(y1);
-    const QRgb color = colorOf(rgb).rgb();
+    const QRgb color = opaque(rgb);
     if (std::llabs(x1 - x0) >= std::llabs(y1 - y0)) {
-        stepLine(*image, x0, y0, x1, y1, 0, image->width(), true, scale.thickness, color);
+        stepLine(Canvas(*image), x0, y0, x1, y1, 0, image->width(), true, scale.thickness, color);
     } else {
-        stepLine(*image, y0, x0, y1, x1, 0, image->height(), false, scale.thickness, color);
+        stepLine(Canvas(*image), y0, x0, y1, x1, 0, image->height(), false, scale.thickness, color);
     }
 }
 
@@ -287,15 +373,17 @@ void frameRect(const PixelRect& r, int rgb) {
     QImage* image = targetImage();
     if (image == nullptr || isEmpty(r)) return;
     const DeviceScale scale(*image);
-    fillClipped(*image, scale.rect({r.x, r.y, r.width, 1}), rgb);
-    fillClipped(*image, scale.rect({r.x, r.y + r.height - 1, r.width, 1}), rgb);
-    fillClipped(*image, scale.rect({r.x, r.y, 1, r.height}), rgb);
-    fillClipped(*image, scale.rect({r.x + r.width - 1, r.y, 1, r.height}), rgb);
+    const Canvas canvas(*image);
+    const QRgb color = opaque(rgb);
+    fillClipped(canvas, scale.rect({r.x, r.y, r.width, 1}), color);
+    fillClipped(canvas, scale.rect({r.x, r.y + r.height - 1, r.width, 1}), color);
+    fillClipped(canvas, scale.rect({r.x, r.y, 1, r.height}), color);
+    fillClipped(canvas, scale.rect({r.x + r.width - 1, r.y, 1, r.height}), color);
 }
 
 void fillRect(const PixelRect& r, int rgb) {
     QImage* image = targetImage();
-    if (image != nullptr && !isEmpty(r)) fillClipped(*image, DeviceScale(*image).rect(r), rgb);
+    if (image != nullptr && !isEmpty(r)) fillClipped(Canvas(*image), DeviceScale(*image).rect(r), opaque(rgb));
 }
 
 void frameOval(const PixelRect& r, int rgb) {
@@ -348,38 +436,62 @@ void framePolygon(const std::vector<PixelPoint>& points, int rgb) {
         fillRegion(*image, thickBorder(enclosedRegion(*image, points), thickness), rgb);
         return;
     }
+    const QRgb color = opaque(rgb);
+    const Canvas canvas(*image);
     // Scratch space kept between calls: outlines are drawn often.
+    thread_local std::vector<std::pair<long long, long long>> corners;
+    thread_local Intervals previous, current, following;
+    if (deviceCorners(*image, points, corners)) {
+        gplatform::PolygonRows rows(corners);
+        const long long top = std::max(rows.top(), 0LL), bottom = std::min(rows.bottom(), canvas.height - 1);
+        if (top > bottom) return;
+        rows.row(top - 1, previous);
+        rows.row(top, current);
+        const auto rowOf = [](const Intervals& v) { return Row{v.data(), v.data() + v.size()}; };
+        for (long long y = top; y <= bottom; y++) {
+            rows.row(y + 1, following);
+            paintBorderRow(canvas.row(y), canvas.width, rowOf(current), rowOf(previous), rowOf(following), color);
+            std::swap(previous, current);
+            std::swap(current, following);
+        }
+        return;
+    }
     thread_local std::vector<Band> bands;
-    thread_local Intervals spans, here, eroded, above, below, partial, inner;
+    thread_local Intervals spans;
     bandsOf(enclosedRegion(*image, points), bands, spans);
-    const QRgb color = colorOf(rgb).rgb();
-    const long long width = image->width();
+    const Row none{nullptr, nullptr};
+    const auto rowOf = [&](const Band& band) { return Row{spans.data() + band.first, spans.data() + band.last}; };
     for (size_t b = 0; b < bands.size(); b++) {
         const Band& band = bands[b];
-        rangesOf(band, spans, false, here);
-        rangesOf(band, spans, true, eroded);
-        above.clear();
-        below.clear();
-        if (b > 0 && bands[b - 1].bottom == band.top - 1) rangesOf(bands[b - 1], spans, false, above);
-        if (b + 1 < bands.size() && bands[b + 1].top == band.bottom + 1) rangesOf(bands[b + 1], spans, false, below);
-        for (int y = band.top; y <= band.bottom; y++) {
-            // A pixel is inside the border when its four neighbours are in the area.
-            intersect(eroded, y > band.top ? here : above, partial);
-            intersect(partial, y < band.bottom ? here : below, inner);
-            if (y < 0 || y >= image->height()) continue;
-            auto* line = reinterpret_cast<QRgb*>(image->bits() + y * image->bytesPerLine());
-            forEachDifference(here, inner, [&](long long from, long long to) {
-                from = std::max(from, 0LL);
-                to = std::min(to, width - 1);
-                if (from <= to) std::fill(line + from, line + to + 1, color);
-            });
+        const Row here = rowOf(band);
+        const Row above = b > 0 && bands[b - 1].bottom == band.top - 1 ? rowOf(bands[b - 1]) : none;
+        const Row below = b + 1 < bands.size() && bands[b + 1].top == band.bottom + 1 ? rowOf(bands[b + 1]) : none;
+        const long long top = std::max<long long>(band.top, 0);
+        const long long bottom = std::min<long long>(band.bottom, canvas.height - 1);
+        for (long long y = top; y <= bottom; y++) {
+            paintBorderRow(canvas.row(y), canvas.width, here, y > band.top ? here : above,
+                           y < band.bottom ? here : below, color);
         }
     }
 }
 
 void fillPolygon(const std::vector<PixelPoint>& points, int rgb) {
     QImage* image = targetImage();
-    if (image != nullptr) fillRegion(*image, enclosedRegion(*image, points), rgb);
+    if (image == nullptr) return;
+    thread_local std::vector<std::pair<long long, long long>> corners;
+    thread_local Intervals columns;
+    if (!deviceCorners(*image, points, corners)) {
+        fillRegion(*image, enclosedRegion(*image, points), rgb);
+        return;
+    }
+    const Canvas canvas(*image);
+    const QRgb color = opaque(rgb);
+    gplatform::PolygonRows rows(corners);
+    const long long top = std::max(rows.top(), 0LL), bottom = std::min(rows.bottom(), canvas.height - 1);
+    for (long long y = top; y <= bottom; y++) {
+        rows.row(y, columns);
+        for (const Interval& c : columns) fillClipped(canvas, {c.first, y, c.second - c.first + 1, 1}, color);
+    }
 }
 
 }  // namespace gbackend

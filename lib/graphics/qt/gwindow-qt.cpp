@@ -39,6 +39,7 @@ QImage frame;                              // guarded by osLock: the buffer at t
 QImage screenImage;                        // UI thread only
 GraphicsWidget* graphicsWidget = nullptr;  // UI thread only
 std::atomic<bool> updatePending{false};
+unsigned long long updateRequests = 0;  // guarded by osLock
 thread_local bool onScreen = false;
 
 int modifierBits(Qt::KeyboardModifiers modifiers) {
@@ -305,6 +306,7 @@ void requestUpdate() {
     {
         gplatform::DrawingLock lock(gplatform::osLock);
         frame = buffer;
+        updateRequests++;
     }
     if (!updatePending.exchange(true)) {
         if (haveApplication()) {
@@ -315,6 +317,11 @@ void requestUpdate() {
     }
     // On the virtual clock each update shows exactly what was drawn before it.
     if (headless::clockIsVirtual()) awaitScreenUpdate();
+}
+
+unsigned long long updatesRequested() {
+    gplatform::DrawingLock lock(gplatform::osLock);
+    return updateRequests;
 }
 
 void setTitle(const std::string& title) {

@@ -8,6 +8,7 @@ bool canCreateWindow() { return false; }
 bool createBuffer(int, int) { return false; }
 void createWindow(int, int) {}
 void requestUpdate() {}
+unsigned long long updatesRequested() { return 0; }
 void setTitle(const std::string&) {}
 double screenWidth() { return 0; }
 double screenHeight() { return 0; }

@@ -16,7 +16,7 @@ packages=(
   wamerican jq time rapidjson-dev libsimdjson-dev
   clang libclang-rt-14-dev
   sound-theme-freedesktop
-  doxygen
+  doxygen doxygen-awesome-css
   python3
   libdw-dev libunwind8 gdb
 )

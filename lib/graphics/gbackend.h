@@ -120,12 +120,14 @@ int dragDistance();
 /// Ends the application as Quit does, after the given delay (UI thread).
 void quitAfter(double milliseconds);
 
-/// Saves the picture the window shows now (UI thread); false without a window or when writing fails.
-bool saveShownImage(const std::string& path);
+/// Saves the picture the window shows now (UI thread); false without a window or when writing fails,
+/// with the reason in reason when it is given.
+bool saveShownImage(const std::string& path, std::string* reason = nullptr);
 /// Saves the picture shown once the updates requested so far are done, without waiting (any thread).
 void saveShownImageSoon(const std::string& path);
-/// Brings the screen up to date and saves its picture, waiting for the result; false on failure.
-bool saveWindowImage(const std::string& path);
+/// Brings the screen up to date and saves its picture, waiting for the result; false on failure,
+/// with the reason in reason when it is given.
+bool saveWindowImage(const std::string& path, std::string* reason = nullptr);
 /// Waits until the screen updates requested so far are shown (from a thread other than the UI thread).
 void awaitScreenUpdate();
 

@@ -9,6 +9,7 @@
 class GWindow;
 
 /// The kind of an event: the code held in its event class.
+/// \example_of{events,GEvent}
 enum EventClass {
     NULL_EVENT = 0,
     WINDOW_EVENT = 1,
@@ -19,6 +20,7 @@ enum EventClass {
 };
 
 /// The type of a mouse event.
+/// \example_of{events,GMouseEvent}
 enum MouseEventType : int {
     MOUSE_PRESSED = 0,
     MOUSE_RELEASED = 1,
@@ -28,6 +30,7 @@ enum MouseEventType : int {
 };
 
 /// The type of a key event.
+/// \example_of{events,GKeyEvent}
 enum KeyEventType : int {
     KEY_PRESSED = 0,
     KEY_RELEASED = 1,
@@ -35,16 +38,19 @@ enum KeyEventType : int {
 };
 
 /// The type of a timer event.
+/// \example_of{events,GTimerEvent}
 enum TimerEventType : int {
     TIMER_TICKED = 0
 };
 
 /// The type of an action event.
+/// \example_of{events,GActionEvent}
 enum ActionEventType : int {
     ACTION_PERFORMED = 0
 };
 
 /// The type of a window event.
+/// \example_of{events,GWindowEvent}
 enum WindowEventType : int {
     WINDOW_ACTIVATED = 0,
     WINDOW_CLOSED = 1,
@@ -56,6 +62,7 @@ enum WindowEventType : int {
 };
 
 /// Bits of getModifiers(): the modifier keys held when the event happened.
+/// \example_of{events,GEvent}
 enum ModifierMask : int {
     SHIFT_DOWN = 1,
     CTRL_DOWN = 2,
@@ -64,6 +71,7 @@ enum ModifierMask : int {
 };
 
 /// The answers of GMouseEvent::getButton().
+/// \example_of{events,GMouseEvent}
 enum MouseButton : int {
     NO_BUTTON = 0,
     LEFT_BUTTON = 1,
@@ -72,6 +80,7 @@ enum MouseButton : int {
 };
 
 /// Key values of the keys that type no character (see convertKeyCode).
+/// \example_of{events,GKeyEvent}
 enum SpecialKey : int {
     ESCAPE_KEY = 256,
     DELETE_KEY = 257,
@@ -107,26 +116,36 @@ enum SpecialKey : int {
 };
 
 /// An event of any kind, held by value; the typed views read its fields by kind.
+/// \example_of{events,GEvent}
 class GEvent {
 public:
     /// The null event: class NULL_EVENT, not valid.
+    /// \example_of{events,valid}
     GEvent();
     virtual ~GEvent() = default;
     /// Copies every field; events travel by value.
+    /// \example_of{events,GEvent}
     GEvent(const GEvent&) = default;
     /// Copies every field.
+    /// \example_of{events,GEvent}
     GEvent& operator=(const GEvent&) = default;
     /// The EventClass code.
+    /// \example_of{events,GEvent}
     int getEventClass() const;
     /// The time stamp the event's producer stored, 0 when none did.
+    /// \example_of{events,GEvent}
     double getEventTime() const;
     /// The ModifierMask bits held when the window system produced the event; 0 for built events.
+    /// \example_of{events,GEvent}
     int getModifiers() const;
     /// Whether the event holds a real event.
+    /// \example_of{events,valid}
     operator bool() const;
     /// "GEvent(NULL)", the typed view's text for classes 1 to 5, "GEvent(?)" otherwise.
+    /// \example_of{events,GEvent}
     virtual std::string toString() const;
 
+/// \cond INTERNAL
 protected:
     /// Fields that a typed conversion copies beside class, type and time.
     enum Payload {
@@ -165,100 +184,141 @@ protected:
     int modifiers;
     /// A mouse event's MouseButton.
     int button;
+/// \endcond
 };
 
 /// A mouse event: a position in a window.
+/// \example_of{events,GMouseEvent}
 class GMouseEvent : public GEvent {
 public:
     /// An invalid mouse event.
+    /// \example_of{events,valid}
     GMouseEvent();
     /// A valid mouse event of the given type at (x, y) in gw.
+    /// \example_of{events,valid}
     GMouseEvent(MouseEventType type, GWindow* gw, double x, double y);
     /// e as a mouse event; invalid unless e is a valid mouse event.
+    /// \example_of{events,GMouseEvent}
     GMouseEvent(GEvent e);
     /// The type; fails on an invalid event.
+    /// \example_of{events,GMouseEvent}
     MouseEventType getEventType() const;
     /// The window, valid or not.
+    /// \example_of{events,valid}
     GWindow* getWindow() const;
     /// The horizontal position; fails on an invalid event.
+    /// \example_of{events,GMouseEvent}
     double getX() const;
     /// The vertical position (downwards); fails on an invalid event.
+    /// \example_of{events,GMouseEvent}
     double getY() const;
     /// The MouseButton pressed or released, or held in a drag; NO_BUTTON otherwise.
+    /// \example_of{events,GMouseEvent}
     int getButton() const;
     /// "GMouseEvent:TYPE(x, y)", or "GMouseEvent(?)" when invalid.
+    /// \example_of{events,GMouseEvent}
     std::string toString() const override;
 };
 
 /// A key event: a character typed in a window.
+/// \example_of{events,GKeyEvent}
 class GKeyEvent : public GEvent {
 public:
     /// An invalid key event.
+    /// \example_of{events,GKeyEvent}
     GKeyEvent();
     /// A valid key event of the given type for key in gw.
+    /// \example_of{events,GKeyEvent}
     GKeyEvent(KeyEventType type, GWindow* gw, int key);
     /// e as a key event; invalid (of class KEY_EVENT) unless e is a valid key event.
+    /// \example_of{events,GKeyEvent}
     GKeyEvent(GEvent e);
     /// The type; fails on an invalid event.
+    /// \example_of{events,GKeyEvent}
     KeyEventType getEventType() const;
     /// The window, valid or not.
+    /// \example_of{events,GKeyEvent}
     GWindow* getWindow() const;
     /// The key as a char, 0 when it lies outside 0 to 255; fails on an invalid event.
+    /// \example_of{events,GKeyEvent}
     char getChar() const;
     /// The key's character value; fails on an invalid event.
+    /// \example_of{events,GKeyEvent}
     int getKey() const;
     /// "GKeyEvent:TYPE('c')" or with an octal escape, or "GKeyEvent(?)" when invalid.
+    /// \example_of{events,GKeyEvent}
     std::string toString() const override;
 };
 
 /// A timer tick.
+/// \example_of{events,GTimerEvent}
 class GTimerEvent : public GEvent {
 public:
     /// An invalid timer event.
+    /// \example_of{events,GTimerEvent}
     GTimerEvent();
     /// A valid timer event of the given type.
+    /// \example_of{events,GTimerEvent}
     GTimerEvent(TimerEventType type);
     /// e as a timer event; invalid unless e is a valid timer event.
+    /// \example_of{events,GTimerEvent}
     GTimerEvent(GEvent e);
     /// The type; fails on an invalid event.
+    /// \example_of{events,GTimerEvent}
     TimerEventType getEventType() const;
     /// "GTimerEvent:TIMER_TICKED()", or "GTimerEvent(?)" when invalid.
+    /// \example_of{events,GTimerEvent}
     std::string toString() const override;
 };
 
 /// An action with a command text.
+/// \example_of{events,GActionEvent}
 class GActionEvent : public GEvent {
 public:
     /// An invalid action event.
+    /// \example_of{events,GActionEvent}
     GActionEvent();
     /// A valid action event of the given type with actionCommand in gw.
+    /// \example_of{events,GActionEvent}
     GActionEvent(ActionEventType type, GWindow* gw, std::string actionCommand);
     /// e as an action event; invalid unless e is a valid action event.
+    /// \example_of{events,GActionEvent}
     GActionEvent(GEvent e);
     /// The type; fails on an invalid event.
+    /// \example_of{events,GActionEvent}
     ActionEventType getEventType() const;
     /// The window, valid or not.
+    /// \example_of{events,GActionEvent}
     GWindow* getWindow() const;
     /// The command text; fails on an invalid event.
+    /// \example_of{events,GActionEvent}
     std::string getActionCommand() const;
     /// "GActionEvent:ACTION_PERFORMED(command)", or "GActionEvent(?)" when invalid.
+    /// \example_of{events,GActionEvent}
     std::string toString() const override;
 };
 
 /// A change in a window's state.
+/// \example_of{events,GWindowEvent}
 class GWindowEvent : public GEvent {
 public:
     /// An invalid window event.
+    /// \example_of{events,GWindowEvent}
     GWindowEvent();
     /// A valid window event of the given type for gw.
+    /// \example_of{events,GWindowEvent}
     GWindowEvent(WindowEventType type, GWindow* gw);
     /// e as a window event; invalid unless e is a valid window event.
+    /// \example_of{events,GWindowEvent}
     GWindowEvent(GEvent e);
     /// The type; fails on an invalid event.
+    /// \example_of{events,GWindowEvent}
     WindowEventType getEventType() const;
     /// The window, valid or not.
+    /// \example_of{events,GWindowEvent}
     GWindow* getWindow() const;
     /// "GWindowEvent:TYPE()", or "GWindowEvent(?)" when invalid.
+    /// \example_of{events,GWindowEvent}
     std::string toString() const override;
 };
 

@@ -57,7 +57,7 @@ void registerHeadlessHooks() {
     hooks.windowExists = initialized;
     hooks.deliverInput = deliverInput;
     hooks.timerTicked = intervalTimerTicked;
-    hooks.savePicture = gbackend::saveShownImage;
+    hooks.savePicture = [](const std::string& path) { return gbackend::saveShownImage(path); };
     hooks.savePictureSoon = gbackend::saveShownImageSoon;
     headless::registerWindowHooks(hooks);
 }

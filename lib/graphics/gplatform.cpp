@@ -113,7 +113,8 @@ bool initialized() { return initializedFlag; }
 void stateTest(int id) {
     if (!initializedFlag) error("initGraphics has not been called");
     if (id == 0) error("Graphics window has been closed");
-    if (gAppTerminating) std::_Exit(0);
+    // The ending thread decides the status; a drawing thread must not end the process first.
+    waitIfTerminating();
 }
 
 long long px(double v) {

@@ -29,5 +29,8 @@ void saveGraphicsImage(std::string filename) {
     if (!knownEnding(filename)) {
         error("saveGraphicsImage: \"" + filename + "\" needs a name ending in .png, .jpg, .jpeg, .bmp or .ppm");
     }
-    if (!gbackend::saveWindowImage(filename)) error("saveGraphicsImage: cannot write \"" + filename + "\"");
+    std::string reason;
+    if (!gbackend::saveWindowImage(filename, &reason)) {
+        error("saveGraphicsImage: cannot write \"" + filename + "\"" + (reason.empty() ? "" : ": " + reason));
+    }
 }

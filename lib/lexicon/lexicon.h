@@ -14,6 +14,7 @@
 
 /// A case-folding set of words: a read-only word graph loaded from a file,
 /// plus words added one at a time. Iteration yields every word in ascending order.
+/// \example_of{scanner,Lexicon}
 class Lexicon {
 public:
     /// One edge of the word graph, packed into 32 bits.
@@ -39,43 +40,59 @@ public:
     class iterator;
 
     /// An empty lexicon.
+    /// \example_of{scanner,Lexicon}
     Lexicon();
     /// A lexicon holding the words of the named file, graph or text list.
+    /// \example_of{scanner,Lexicon}
     explicit Lexicon(std::string filename);
     /// A deep copy of src.
+    /// \example_of{scanner,Lexicon}
     Lexicon(const Lexicon& src);
     /// Replaces the contents by a deep copy of src.
+    /// \example_of{scanner,Lexicon}
     Lexicon& operator=(const Lexicon& src);
     ~Lexicon();
 
     /// The number of words.
+    /// \example_of{scanner,Lexicon}
     int size() const;
     /// Whether the lexicon holds no words.
+    /// \example_of{scanner,Lexicon-more}
     bool isEmpty() const;
     /// Removes the graph and every added word.
+    /// \example_of{scanner,Lexicon-more}
     void clear();
     /// Adds word, in lower case, unless it is already present.
+    /// \example_of{scanner,Lexicon}
     void add(std::string word);
     /// Whether word, ignoring case, is present.
+    /// \example_of{scanner,Lexicon}
     bool contains(const std::string& word) const;
     /// Whether some word begins with prefix, ignoring case.
+    /// \example_of{scanner,Lexicon}
     bool containsPrefix(const std::string& prefix) const;
     /// Adds the words of the named file: a binary word graph or a text list, one word per line.
+    /// \example_of{scanner,Lexicon-more}
     void addWordsFromFile(std::string filename);
     /// Calls fn once per word, in iteration order.
+    /// \example_of{scanner,Lexicon-more}
     void mapAll(void (*fn)(std::string)) const;
     /// Calls fn once per word, in iteration order.
+    /// \example_of{scanner,Lexicon-more}
     void mapAll(void (*fn)(const std::string&)) const;
 
     /// An iterator at the first word.
+    /// \example_of{scanner,Lexicon}
     iterator begin() const;
     /// The iterator past the last word.
+    /// \example_of{scanner,Lexicon}
     iterator end() const;
 
 #include "private/lexiconpriv.h"
 };
 
 /// An input iterator over a lexicon's words in ascending order.
+/// \example_of{scanner,Lexicon}
 class Lexicon::iterator {
 public:
     /// Input iterator: one pass, reading only.
@@ -90,14 +107,19 @@ public:
     using reference = std::string;
 
     /// An iterator over no lexicon.
+    /// \example_of{scanner,Lexicon}
     iterator();
     /// Whether both iterators are over the same lexicon and at the same word.
+    /// \example_of{scanner,Lexicon}
     bool operator==(const iterator& rhs) const;
     /// The negation of ==.
+    /// \example_of{scanner,Lexicon}
     bool operator!=(const iterator& rhs) const;
     /// The current word.
+    /// \example_of{scanner,Lexicon}
     std::string operator*() const;
     /// Moves to the next word.
+    /// \example_of{scanner,Lexicon}
     iterator& operator++();
 
 private:

@@ -1,5 +1,24 @@
-// The graphics window's repaint, as registered, for the console.
+// The graphics window's repaint, as registered, for the console; which
+// thread carries out the application's end.
 #include "apphooks.h"
+
+#include <unistd.h>
+
+namespace {
+
+thread_local bool endingHere = false;
+
+}  // namespace
+
+void beginTermination() {
+    endingHere = true;
+    gAppTerminating = true;
+}
+
+void waitIfTerminating() {
+    if (!gAppTerminating || endingHere) return;
+    while (true) pause();
+}
 
 namespace apphooks {
 

@@ -10,6 +10,12 @@
 /// Set once the application is about to terminate (defined by the console backend).
 extern std::atomic<bool> gAppTerminating;
 
+/// Sets gAppTerminating; the calling thread is the one that goes on to end the process.
+void beginTermination();
+
+/// Once gAppTerminating is set, every thread but the one ending the process waits here for the end.
+void waitIfTerminating();
+
 /// Ends the application as the Quit command does (defined by the console backend).
 [[noreturn]] void TerminateApp();
 

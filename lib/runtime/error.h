@@ -8,14 +8,18 @@
 #include <string>
 
 /// The exception that error() throws when errors are catchable.
+/// \example_of{strings,error}
 class ErrorException : public std::exception {
 public:
     /// An exception carrying message.
+    /// \example_of{strings,error}
     explicit ErrorException(std::string message);
     virtual ~ErrorException() noexcept;
     /// A copy of the message the exception was built with.
+    /// \example_of{strings,error}
     virtual std::string getMessage() const;
     /// The message, as getMessage() gives it.
+    /// \example_of{strings,error}
     const char* what() const noexcept override;
 
 private:
@@ -27,6 +31,7 @@ extern bool _errorsAreCatchable;
 
 /// Reports a failure: throws ErrorException(msg) when errors are catchable,
 /// otherwise writes "Error: msg" to standard error and exits with status 1.
+/// \example_of{strings,error-own}
 [[noreturn]] void error(std::string msg);
 
 #endif

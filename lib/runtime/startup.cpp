@@ -3,6 +3,7 @@
 #include "crashreport.h"
 #include "error.h"
 #include "failureplaces.h"
+#include "threadstart.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,7 @@ int reportEscapedException(std::exception_ptr escaped) {
 int runInTerminal(int (*body)()) {
     installCrashHandlers(STDERR_FILENO, nullptr);
     useAlternateSignalStack();
+    giveNewThreadsSignalStacks();
     try {
         return body();
     } catch (abi::__forced_unwind&) {

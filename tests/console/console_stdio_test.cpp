@@ -49,13 +49,18 @@ std::thread typeWhenBlocked(pid_t reader, int inputEnd, const std::string& text,
     });
 }
 
-TEST_F(StdioInterceptTest, RefillDropsInputTypedBeforeTheReadAndWaitsForFreshInput) {
-    ASSERT_EQ(write(input[1], "stale\n", 6), 6);
-    std::thread typist = typeWhenBlocked(currentThreadId(), input[1], "fresh\n");
-    char buffer[64];
-    ssize_t n = patched_read(nullptr, buffer, sizeof buffer);
-    typist.join();
-    EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0), "fresh\n");
+TEST_F(StdioInterceptTest, RefillKeepsInputTypedBeforeTheRead) {
+    std::string typed(3000, 'e');
+    typed += '\n';
+    ASSERT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    std::string got;
+    char buffer[1024];
+    while (got.size() < typed.size()) {
+        const ssize_t n = patched_read(nullptr, buffer, sizeof buffer);
+        ASSERT_GT(n, 0);
+        got.append(buffer, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(got, typed);
 }
 
 TEST_F(StdioInterceptTest, RefillFlushesStandardOutputBeforeTheReadWaits) {
@@ -66,7 +71,6 @@ TEST_F(StdioInterceptTest, RefillFlushesStandardOutputBeforeTheReadWaits) {
     std::fflush(stdout);
     dup2(output[1], STDOUT_FILENO);
     std::fputs("Prompt? ", stdout);
-    ASSERT_EQ(write(input[1], "x\n", 2), 2);
     std::string shownWhileWaiting;
     std::thread typist = typeWhenBlocked(currentThreadId(), input[1], "y\n", [&] {
         char shown[16];

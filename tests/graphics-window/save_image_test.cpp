@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 namespace {
 
 class SaveImageTest : public WindowTest {
@@ -32,13 +34,17 @@ TEST_F(SaveImageTest, SavesTheDrawingWithoutARepaintFirst) {
     }
 }
 
-TEST_F(SaveImageTest, BadNamesFailWithTheName) {
+TEST_F(SaveImageTest, BadNamesAndFailedWritesFailWithTheNameAndReason) {
     const std::string missingFolder = path("no/such/folder/shot.png");
+    // The whole picture fits the file's buffer, so only the final flush meets the full disk.
+    const std::string fullDisk = path("full.png");
+    ASSERT_EQ(symlink("/dev/full", fullDisk.c_str()), 0);
     const std::pair<std::string, std::string> cases[] = {
         {"shot.gif", "saveGraphicsImage: \"shot.gif\" needs a name ending in .png, .jpg, .jpeg, .bmp or .ppm"},
         {"", "saveGraphicsImage: \"\" needs a name ending in .png, .jpg, .jpeg, .bmp or .ppm"},
         {"folder/.png", "saveGraphicsImage: \"folder/.png\" needs a name ending in .png, .jpg, .jpeg, .bmp or .ppm"},
-        {missingFolder, "saveGraphicsImage: cannot write \"" + missingFolder + "\""},
+        {missingFolder, "saveGraphicsImage: cannot write \"" + missingFolder + "\": No such file or directory"},
+        {fullDisk, "saveGraphicsImage: cannot write \"" + fullDisk + "\": No space left on device"},
     };
     for (const auto& [name, message] : cases) {
         EXPECT_EQ(programErrorOf([&] { saveGraphicsImage(name); }), message) << name;

@@ -10,7 +10,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <string>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -171,15 +175,35 @@ TEST_F(WindowTest, PauseUpdatesTheScreenAndRejectsNegativeTimes) {
     EXPECT_TRUE(serveUntil([] { return screenPixel(31, 31) == kBlack; }));
 }
 
-TEST_F(WindowTest, TerminatingApplicationEndsTheProgramQuietlyAtTheNextStateTest) {
+#ifdef SYS_pause
+// Whether the thread is stopped in pause(), read from /proc.
+bool stoppedInPause(pid_t thread) {
+    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    std::string number;
+    return file >> number && number == std::to_string(SYS_pause);
+}
+#endif
+
+TEST_F(WindowTest, OnceTerminatingOnlyTheEndingThreadGoesOnDrawing) {
+#ifndef SYS_pause
+    GTEST_SKIP() << "no pause system call to wait for on this machine";
+#else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            gAppTerminating = true;
+            beginTermination();
+            std::atomic<pid_t> drawer{0};
+            std::thread([&] {
+                drawer = static_cast<pid_t>(syscall(SYS_gettid));
+                gw->getWidth();
+                _exit(3);  // a drawing thread must never get past the drawing call
+            }).detach();
+            while (drawer == 0 || !stoppedInPause(drawer)) std::this_thread::yield();
             gw->getWidth();
-            std::abort();
+            _exit(7);
         },
-        ::testing::ExitedWithCode(0), "^$");
+        ::testing::ExitedWithCode(7), "^$");
+#endif
 }
 
 TEST_F(WindowTest, FailingPainterIsReportedAndReleasesTheLock) {

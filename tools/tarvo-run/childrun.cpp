@@ -97,8 +97,10 @@ void takeEnd(const ProgramEnd& end, const Options& options, long lastDataKilobyt
     }
     const Limits& limits = options.limits;
     if (!result.limit.empty() || result.signal == 0) return;
+    // The kernel sends SIGXCPU on its tick-sampled time; the precise time wait4 reports can
+    // fall well short of the limit on a loaded machine.
     if (limits.cpuSeconds > 0 && (result.signal == SIGXCPU || result.signal == SIGKILL) &&
-        end.cpuSeconds >= static_cast<double>(limits.cpuSeconds) - 0.05) {
+        end.cpuSeconds >= 0.75 * static_cast<double>(limits.cpuSeconds)) {
         result.limit = "cpu";
     } else if (limits.outputMegabytes > 0 && result.signal == SIGXFSZ) {
         result.limit = "output";

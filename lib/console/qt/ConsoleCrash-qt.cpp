@@ -34,15 +34,24 @@ void reportInWindow(int signal, const char* message, size_t length) {
     if (write(crashPipe[1], &signal, sizeof signal) < 0) return;
 }
 
-// On the UI thread: the line on a line of its own after all the output, then the prompt.
-void showFailure(ConsoleTextView* view, const QString& line, int status) {
-    view->drainPipes();
-    QString text = line;
+const QString kDroppedOutputNote = QStringLiteral("[output written after the crash not shown]");
+
+QString onItsOwnLine(ConsoleTextView* view, QString text) {
     if (view->lines().lineLength(view->lines().lineCount() - 1) > 0) text.prepend('\n');
     if (!text.endsWith('\n')) text.append('\n');
-    view->appendString(text, view->errorStyle());
+    return text;
+}
+
+// On the UI thread: the line on a line of its own after the output, then the prompt. After a crash, other
+// threads may still be writing: what the pipes hold now is shown, the rest dropped with a note.
+void showFailure(ConsoleTextView* view, const QString& line, int status, bool crash) {
+    view->drainPipes();
+    if (crash && view->stopReadingOutput()) {
+        view->appendString(onItsOwnLine(view, kDroppedOutputNote), view->trimmedStyle());
+    }
+    view->appendString(onItsOwnLine(view, line), view->errorStyle());
     view->appendString(QStringLiteral("\n\n[Program finished -- Hit RETURN to exit] "), view->outputStyle());
-    Glue::programFinished(status);
+    Glue::programFinished(status, crash);
     headlessProgramFinished();
 }
 
@@ -53,7 +62,7 @@ void showCrash(ConsoleTextView* view) {
     } catch (...) {}
     const FailurePlaces places = crashPlaces();
     reportPlaces(places);
-    showFailure(view, QString::fromUtf8(crashMessage) + QString::fromStdString(places.text), 128 + signal);
+    showFailure(view, QString::fromUtf8(crashMessage) + QString::fromStdString(places.text), 128 + signal, true);
 }
 
 }  // namespace
@@ -82,7 +91,7 @@ void finishWithFailure(const std::string& line, int status) {
     ConsoleTextView* view = gConsoleView;
     const QString text = QString::fromStdString(line);
     QMetaObject::invokeMethod(
-        view, [view, text, status] { showFailure(view, text, status); }, Qt::QueuedConnection);
+        view, [view, text, status] { showFailure(view, text, status, false); }, Qt::QueuedConnection);
 }
 
 bool programCrashed() { return crashed; }

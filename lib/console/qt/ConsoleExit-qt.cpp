@@ -19,21 +19,11 @@ namespace {
 using ExitFunction = void (*)(int);
 
 std::atomic<QObject*> uiReceiver{nullptr};
-void (*prepareExit)() = nullptr;
 pthread_t uiThread;
+// Set once with the receiver; reached through pointers so that programs linking only this exit get nothing more.
+void (*endProcess)(int) = nullptr;
+bool (*endingDecided)() = nullptr;
 std::atomic<bool> exiting{false};
-
-[[noreturn]] void libraryExit(int status) {
-    static const auto real = reinterpret_cast<ExitFunction>(dlsym(RTLD_NEXT, "exit"));
-    if (real != nullptr) real(status);
-    std::fflush(nullptr);
-    _exit(status);
-}
-
-[[noreturn]] void exitOnUiThread(int status) {
-    if (prepareExit != nullptr) prepareExit();
-    libraryExit(status);
-}
 
 [[noreturn]] void waitForever() {
     while (true) pause();
@@ -41,26 +31,37 @@ std::atomic<bool> exiting{false};
 
 }  // namespace
 
-void handExitsToThisThread(QObject* receiver, void (*prepare)()) {
+void libraryExit(int status) {
+    static const auto real = reinterpret_cast<ExitFunction>(dlsym(RTLD_NEXT, "exit"));
+    if (real != nullptr) real(status);
+    std::fflush(nullptr);
+    _exit(status);
+}
+
+void handExitsToThisThread(QObject* receiver, void (*end)(int status), bool (*decided)()) {
     uiThread = pthread_self();
-    prepareExit = prepare;
+    endProcess = end;
+    endingDecided = decided;
     uiReceiver = receiver;
 }
 
 extern "C" void exit(int status) noexcept {
     QObject* receiver = uiReceiver;
     if (receiver == nullptr) libraryExit(status);
-    // On the UI thread, an exit called from an exit handler goes on as the C library's does.
     if (pthread_equal(pthread_self(), uiThread)) {
         exiting = true;
-        exitOnUiThread(status);
+        endProcess(status);
     }
-    if (exiting.exchange(true)) waitForever();
+    // After a crash or once the run is ending, the process ends as that decides.
+    if (endingDecided() || exiting.exchange(true)) waitForever();
     QMetaObject::invokeMethod(
-        receiver, [status] { exitOnUiThread(status); }, Qt::QueuedConnection);
+        receiver, [status] { endProcess(status); }, Qt::QueuedConnection);
     // A UI thread that cannot take the request in time: end without the handlers.
     const timespec step{0, 10 * 1000 * 1000};
-    for (int i = 0; i < 500; i++) nanosleep(&step, nullptr);
+    for (int i = 0; i < 500; i++) {
+        if (endingDecided()) waitForever();
+        nanosleep(&step, nullptr);
+    }
     std::fflush(nullptr);
     _exit(status);
 }

@@ -6,6 +6,7 @@
 #include "ConsoleStdio-qt.h"
 
 #include "ConsoleDecoding-qt.h"
+#include "ConsoleInputCount-qt.h"
 #include "ConsoleTextView-qt.h"
 #include "HeadlessRun-qt.h"
 #include "apphooks.h"
@@ -122,11 +123,7 @@ void installIntercepts() {
 ssize_t patched_read(void* cookie, char* buffer, size_t count) {
     const ssize_t typed = headlessRead(buffer, count);
     if (typed >= 0) return typed;
-    const int flags = fcntl(STDIN_FILENO, F_GETFL);
-    fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK);
-    char scratch[1024];
-    orig_read_fn(cookie, scratch, sizeof scratch);
-    fcntl(STDIN_FILENO, F_SETFL, flags);
+    // Input typed before the program asked for it is kept: every byte reaches the program in order.
     if (ConsoleTextView* view = gConsoleView) {
         QMetaObject::invokeMethod(
             view, [view] { view->makeKeyAndOrderFront(); }, Qt::QueuedConnection);
@@ -134,7 +131,9 @@ ssize_t patched_read(void* cookie, char* buffer, size_t count) {
     apphooks::repaintWindow();
     // A prompt written without a newline must be visible while the read waits.
     std::fflush(stdout);
-    return orig_read_fn(cookie, buffer, count);
+    const ssize_t n = orig_read_fn(cookie, buffer, count);
+    if (n > 0) inputTaken += n;
+    return n;
 }
 
 bool writeTypedInput(const char* bytes, size_t count) {

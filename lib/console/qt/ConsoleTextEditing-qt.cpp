@@ -346,9 +346,10 @@ QVariant ConsoleTextView::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void ConsoleTextView::insertFromMimeData(const QMimeData* source) {
-    if (!source->hasText()) return;
-    replaceSelection(source->text());
+    if (source->hasText()) insertTyped(source->text());
 }
+
+void ConsoleTextView::insertTyped(const QString& text) { replaceSelection(text); }
 
 QMimeData* ConsoleTextView::createMimeDataFromSelection() const {
     auto* mime = new QMimeData;

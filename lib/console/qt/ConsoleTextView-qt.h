@@ -64,6 +64,8 @@ public:
     /// Shows the window in front and makes it the key window.
     void makeKeyAndOrderFront();
 
+    /// Inserts text as input at the cursor, as Paste does, long lines laid out in pieces.
+    void insertTyped(const QString& text);
     /// Cut as the Edit command does: redirected like any user edit.
     void cutCommand();
     /// Deletes the selection as the context menu's Delete does, redirected like any user edit.
@@ -104,8 +106,10 @@ public:
     ConsoleStyle errorStyle() const { return ConsoleStyle::Error; }
     ConsoleStyle trimmedStyle() const { return ConsoleStyle::Trimmed; }
     bool isInputClosed() const { return _inputClosed; }
-    /// Reads and shows whatever the output and error pipes hold now.
+    /// Reads and shows what the output and error pipes hold now, not what writers still at work add meanwhile.
     void drainPipes();
+    /// Reads no more output or error; answers whether some was left unread.
+    bool stopReadingOutput();
 
     int cursorPosition() const { return _cursor; }
     int anchorPosition() const { return _anchor; }

@@ -2,10 +2,14 @@
 // decoded as UTF-8, and non-blocking writes of committed input.
 #include "ConsoleTextView-qt.h"
 
+#include "ConsoleInputCount-qt.h"
+
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -17,6 +21,11 @@ constexpr int kFlushThreshold = 1 << 17;
 constexpr int kPipeCapacity = 1 << 20;
 
 void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+int bytesWaiting(int fd) {
+    int count = 0;
+    return ioctl(fd, FIONREAD, &count) == 0 ? count : 0;
+}
 
 }  // namespace
 
@@ -94,13 +103,28 @@ void ConsoleTextView::flushOutput() {
 void ConsoleTextView::drainPipes() {
     for (int fd : {_out, _err}) {
         if (fd < 0) continue;
-        char buffer[kReadChunk];
-        ssize_t n;
-        while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
-            if (n > 0) takeBytes(fd, buffer, static_cast<int>(n));
+        // A thread that floods output would otherwise keep this loop going for good.
+        for (int left = bytesWaiting(fd); left > 0;) {
+            char buffer[kReadChunk];
+            const ssize_t n = read(fd, buffer, std::min<size_t>(sizeof buffer, static_cast<size_t>(left)));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            takeBytes(fd, buffer, static_cast<int>(n));
+            left -= static_cast<int>(n);
         }
     }
     flushOutput();
+}
+
+bool ConsoleTextView::stopReadingOutput() {
+    for (QSocketNotifier* notifier : {_outNotifier, _errNotifier}) {
+        if (notifier) notifier->setEnabled(false);
+    }
+    const bool left = (_out >= 0 && bytesWaiting(_out) > 0) || (_err >= 0 && bytesWaiting(_err) > 0);
+    // The descriptors stay open (termination closes them); only this view stops reading them.
+    _out = -1;
+    _err = -1;
+    return left;
 }
 
 void ConsoleTextView::finishDecoding() {
@@ -117,6 +141,7 @@ void ConsoleTextView::finishDecoding() {
 void ConsoleTextView::writeInput(const QByteArray& bytes) {
     if (_inputClosing) return;
     _inQueue.append(bytes);
+    inputQueued += bytes.size();
     flushInputQueue();
 }
 

@@ -8,17 +8,18 @@ namespace Glue {
 void applicationDidFinishLaunching();
 /// The program thread's whole life: the body, the closing prompt, the finished mark.
 void studentMain();
-/// On the UI thread: the run is finished; RETURN then ends the process with status.
-void programFinished(int status);
-/// Sets gAppTerminating and closes the UI side of the three pipes.
+/// On the UI thread: the run is finished; RETURN then ends the process with status. A crash's status
+/// (crash true) replaces any other, even once the run is finished.
+void programFinished(int status, bool crash = false);
+/// Records a headless run, begins termination and closes the UI side of the three pipes.
 void applicationWillTerminate();
 /// Opens the About panel with the library's build date.
 void showAbout();
 /// Hides the application's windows (iconifies them).
 void hide();
-/// Ends the application: applicationWillTerminate, then the process ends with status 0.
+/// Ends the application with status 0 (see terminateWithStatus).
 [[noreturn]] void terminate();
-/// Ends the application as terminate() does, with the given status.
+/// Ends the application: applicationWillTerminate, then the ending endConsoleRun chooses, with the given status.
 [[noreturn]] void terminateWithStatus(int status);
 
 }  // namespace Glue

@@ -51,7 +51,7 @@ void showConsoleWithoutFocus() {
 
 void TerminateApp() {
     if (gConsoleView == nullptr) {
-        gAppTerminating = true;
+        beginTermination();
         std::exit(0);
     }
     if (onUiThread()) Glue::terminate();

@@ -1,6 +1,7 @@
 // Console start-up on Qt: the UI thread runs the event loop and the console
 // window; the program body runs on a detached program thread.
 #include "ConsoleCrash-qt.h"
+#include "ConsoleEnding-qt.h"
 #include "ConsoleExit-qt.h"
 #include "ConsoleFontFile-qt.h"
 #include "ConsoleMenus-qt.h"
@@ -16,6 +17,7 @@
 #include "crashreport.h"
 #include "failureplaces.h"
 #include "startup.h"
+#include "threadstart.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -39,6 +41,7 @@ namespace {
 int terminalStderr = -1;
 // The status RETURN ends a finished run with.
 std::atomic<int> finishedStatus{0};
+int crashStatus = 0;  // UI thread only
 
 // Qt's own diagnostics go to the terminal, not into the console window.
 void writeQtMessageToTerminal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -81,6 +84,7 @@ void Glue::studentMain() {
     } catch (...) {
         escaped = std::current_exception();
     }
+    programBodyEnded();
     // The last drawing reaches the screen before any message.
     try {
         apphooks::repaintWindow();
@@ -99,15 +103,21 @@ void Glue::studentMain() {
     headlessProgramFinished();
 }
 
-void Glue::programFinished(int status) {
-    if (gConsoleView == nullptr || gConsoleView->isFinished()) return;
-    finishedStatus = status;
-    gConsoleView->studentProgramCompleted();
+void Glue::programFinished(int status, bool crash) {
+    if (gConsoleView == nullptr) return;
+    // A thread the program left running may crash after the body is over: the crash's status holds.
+    if (crash) {
+        crashStatus = status;
+    } else if (crashStatus != 0) {
+        return;
+    }
+    finishedStatus = crashStatus != 0 ? crashStatus : status;
+    if (!gConsoleView->isFinished()) gConsoleView->studentProgramCompleted();
 }
 
 void Glue::applicationWillTerminate() {
     recordHeadlessRun();
-    gAppTerminating = true;
+    beginTermination();
     for (int& fd : gPipesToClose) {
         if (fd >= 0) close(fd);
         fd = -1;
@@ -130,12 +140,7 @@ void Glue::hide() {
 
 void Glue::terminate() { terminateWithStatus(0); }
 
-void Glue::terminateWithStatus(int status) {
-    // Output still buffered by the program thread has no reader any more.
-    std::signal(SIGPIPE, SIG_IGN);
-    applicationWillTerminate();
-    std::_Exit(status);
-}
+void Glue::terminateWithStatus(int status) { endConsoleRun(status); }
 
 void CustomApplicationMain(int argc, char** argv) {
     if (!chooseReachableWindowSystem()) {
@@ -155,12 +160,11 @@ void CustomApplicationMain(int argc, char** argv) {
     gConsoleView->onTerminate = [] { Glue::terminateWithStatus(finishedStatus); };
     ConnectConsoleToStdio(gConsoleView);
     showCrashesInConsole(gConsoleView, terminalStderr);
+    giveNewThreadsSignalStacks();
     // The pipes close first, so flushing the program's output at exit never
     // waits for a reader that is gone.
-    handExitsToThisThread(gConsoleView, [] {
-        std::signal(SIGPIPE, SIG_IGN);
-        Glue::applicationWillTerminate();
-    });
+    prepareConsoleEnding(terminalStderr, [] { Glue::applicationWillTerminate(); });
+    handExitsToThisThread(gConsoleView, exitWithHandlers, [] { return programCrashed() || consoleEndingBegun(); });
     readConsoleFontFile();
     startHeadlessRun(gConsoleView);
     QTimer::singleShot(0, [] { Glue::applicationDidFinishLaunching(); });

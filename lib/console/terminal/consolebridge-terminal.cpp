@@ -14,6 +14,6 @@ void mmSetConsoleOutputLimit(int, int) {}
 void showConsoleWithoutFocus() {}
 
 void TerminateApp() {
-    gAppTerminating = true;
+    beginTermination();
     std::exit(0);
 }

@@ -22,16 +22,16 @@ void saveShownImageSoon(const std::string& path) {
         qApp, [path] { saveShownImage(path); }, Qt::QueuedConnection);
 }
 
-bool saveWindowImage(const std::string& path) {
+bool saveWindowImage(const std::string& path, std::string* reason) {
     if (!haveApplication()) return false;
     // A painter saving from inside an update gets the picture shown before it.
-    if (onUiThread()) return saveShownImage(path);
+    if (onUiThread()) return saveShownImage(path, reason);
     requestUpdate();
     if (gAppTerminating) return false;
     bool saved = false;
     // Queued after the update just requested, so it sees the buffer as drawn now.
     QMetaObject::invokeMethod(
-        qApp, [path, &saved] { saved = saveShownImage(path); }, Qt::BlockingQueuedConnection);
+        qApp, [path, &saved, reason] { saved = saveShownImage(path, reason); }, Qt::BlockingQueuedConnection);
     return saved;
 }
 

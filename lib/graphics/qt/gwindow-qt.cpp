@@ -358,9 +358,9 @@ void eraseBuffer() {
     if (!buffer.isNull()) buffer.fill(Qt::white);
 }
 
-bool saveShownImage(const std::string& path) {
+bool saveShownImage(const std::string& path, std::string* reason) {
     if (graphicsWidget == nullptr || screenImage.isNull()) return false;
-    return logicalImage(screenImage).save(QString::fromStdString(path));
+    return writeImageFile(logicalImage(screenImage), path, reason);
 }
 
 QImage logicalImage(const QImage& image) {

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QImage>
 
+#include <string>
+
 namespace gbackend {
 
 /// The image this thread draws on now: the screen inside an update,
@@ -13,6 +15,8 @@ QImage* targetImage();
 QColor colorOf(int rgb);
 /// The image at its size in logical pixels (one sample per logical pixel).
 QImage logicalImage(const QImage& image);
+/// Writes image to path in the format its ending names; false with the reason when any write fails.
+bool writeImageFile(const QImage& image, const std::string& path, std::string* reason);
 
 }  // namespace gbackend
 

@@ -41,9 +41,9 @@ void stopTimer(int) {}
 int dragDistance() { return 10; }
 void quitAfter(double) {}
 
-bool saveShownImage(const std::string&) { return false; }
+bool saveShownImage(const std::string&, std::string*) { return false; }
 void saveShownImageSoon(const std::string&) {}
-bool saveWindowImage(const std::string&) { return false; }
+bool saveWindowImage(const std::string&, std::string*) { return false; }
 void awaitScreenUpdate() {}
 
 int pixelAt(bool, int, int) { return -1; }

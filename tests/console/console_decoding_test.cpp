@@ -1,5 +1,5 @@
 // Output bytes to text: UTF-8 in slices of any size, and error frames on the
-// output pipe split from the output around them.
+// output pipe split from the output around them, as are typed input frames.
 #include "qt/ConsoleDecoding-qt.h"
 
 #include <gtest/gtest.h>
@@ -74,20 +74,22 @@ TEST(Utf8DecoderStreamTest, ACharacterSplitBetweenReadsWaitsForItsRest) {
     EXPECT_EQ(decoder.finish(), QString());
 }
 
-std::string frame(const std::string& text) {
-    std::string bytes(kErrorFrameMark, kErrorFrameMarkSize);
+std::string frame(const std::string& text, const char* mark = kErrorFrameMark) {
+    std::string bytes(mark, kErrorFrameMarkSize);
     bytes += static_cast<char>(text.size() & 0xff);
     bytes += static_cast<char>(text.size() >> 8);
     return bytes + text;
 }
 
-// Runs of the split as "o:" or "e:" and the bytes, adjacent runs of one kind joined.
+std::string typed(const std::string& text) { return frame(text, kInputFrameMark); }
+
+// Runs of the split as "o:", "e:" or "i:" and the bytes, adjacent runs of one kind joined.
 std::string splitInSlices(const std::string& bytes, size_t slice) {
     OutputPipeSplitter splitter;
     std::string result;
     char kind = 0;
-    auto sink = [&](const char* run, int count, bool isError) {
-        const char now = isError ? 'e' : 'o';
+    auto sink = [&](const char* run, int count, ConsoleStyle style) {
+        const char now = style == ConsoleStyle::Error ? 'e' : style == ConsoleStyle::Input ? 'i' : 'o';
         if (now != kind) result += std::string(result.empty() ? "" : "|") + now + ":";
         kind = now;
         result.append(run, static_cast<size_t>(count));
@@ -100,7 +102,7 @@ std::string splitInSlices(const std::string& bytes, size_t slice) {
     return result;
 }
 
-TEST(OutputPipeSplitterTest, FramedErrorTextKeepsItsPlaceAmongTheOutputInSlicesOfAnySize) {
+TEST(OutputPipeSplitterTest, FramedErrorAndInputKeepTheirPlaceAmongTheOutputInSlicesOfAnySize) {
     const std::string markStart(kErrorFrameMark, 2);
     const struct {
         std::string bytes;
@@ -112,6 +114,10 @@ TEST(OutputPipeSplitterTest, FramedErrorTextKeepsItsPlaceAmongTheOutputInSlicesO
         {"\x1b[1mbold\x1b" + markStart + "x", "o:\x1b[1mbold\x1b" + markStart + "x"},
         {frame(std::string(5000, 'e')) + "z", "e:" + std::string(5000, 'e') + "|o:z"},
         {"tail" + markStart, "o:tail" + markStart},
+        {"n? " + typed("5\n") + "got 5\n", "o:n? |i:5\n|o:got 5\n"},
+        {frame("e") + typed("t") + frame("f"), "e:e|i:t|e:f"},
+        {typed(std::string(5000, 't')) + "z", "i:" + std::string(5000, 't') + "|o:z"},
+        {std::string(kInputFrameMark, 3) + "\xfcx", "o:" + std::string(kInputFrameMark, 3) + "\xfcx"},
     };
     for (const auto& c : cases) {
         for (size_t slice : {c.bytes.size(), size_t{1}, size_t{2}, size_t{3}, size_t{7}}) {

@@ -117,9 +117,11 @@ protected:
         std::string runs;
         OutputPipeSplitter splitter;
         const std::string bytes = readAvailable(output[0]);
-        splitter.split(bytes.data(), static_cast<int>(bytes.size()), [&](const char* run, int count, bool isError) {
-            runs += std::string(runs.empty() ? "" : "|") + (isError ? "e:" : "o:") + std::string(run, count);
-        });
+        splitter.split(
+            bytes.data(), static_cast<int>(bytes.size()), [&](const char* run, int count, ConsoleStyle style) {
+                const char* kind = style == ConsoleStyle::Error ? "e:" : style == ConsoleStyle::Input ? "i:" : "o:";
+                runs += std::string(runs.empty() ? "" : "|") + kind + std::string(run, count);
+            });
         return runs;
     }
     int savedStdout = -1;

@@ -86,6 +86,32 @@ end_of_input)
   expect_text none "How shall I fail? no answer"
   expect_field none reads 1
   ;;
+typing)
+  # Each line reaches the program whole and byte for byte, and shows in input colour between the prompt before it
+  # and the answer after it; with standard output elsewhere the lines still show, in order.
+  long=$(printf '0123456789%.0s' $(seq 1 2000))
+  { seq -f 'line %g' 1 3000; echo "$long"; echo; printf 'a\377b\303\n'; } >"$work/lines.txt"
+  printf 'elsewhere\nafter 1\nafter 2\n' >>"$work/lines.txt"
+  run lines --input "$work/lines.txt" -- "$programs/tarvo_run_lines"
+  [ "$status" = 0 ] || fail "status $status"
+  sum=$(awk -v s="$long" 'BEGIN { for (i = 1; i <= length(s); i++) t = (t + i * (47 + (i - 1) % 10 + 1)) % 1000003; print t }')
+  {
+    head -n 3000 "$work/lines.txt" | awk '{ printf "n? %s\ngot:%s (%d)\n", $0, $0, length($0) }'
+    printf 'n? %s\ngot 20000 bytes, sum %s\nn? \ngot: (0)\n' "$long" "$sum"
+    printf 'n? a\357\277\275b\357\277\275\ngot:a\357\277\275b\357\277\275 (4)\n'
+    printf 'n? elsewhere\ngot:elsewhere (9)\nafter 1\nafter 2\n'
+  } >"$work/lines.expected"
+  # The transcript shows a long line in pieces, each on a line of its own.
+  tr -d '\n' <"$work/lines.expected" >"$work/lines.expected.joined"
+  tr -d '\n' <"$work/lines/transcript.txt" >"$work/lines.joined"
+  cmp -s "$work/lines.expected.joined" "$work/lines.joined" || fail "transcript text differs"
+  LC_ALL=C diff <(grep -vx '\(n? \)\?[0-9]*' "$work/lines.expected") <(grep -vx '\(n? \)\?[0-9]*' "$work/lines/transcript.txt") \
+    >"$work/lines.diff" || fail "transcript lines differ: $(head -c 600 "$work/lines.diff")"
+  grep -qF '<span style="color:#0000ff">line 2' "$work/lines/transcript.html" || fail "line 2 not blue in the HTML"
+  grep -qF '<span style="color:#0000ff">after 1' "$work/lines/transcript.html" || fail "after 1 not blue in the HTML"
+  expect_field lines reads 3007
+  expect_field lines lines_entered 3006
+  ;;
 graphics)
   # The library's example: a click and three timer ticks, the window pixel for pixel.
   printf 'wait 100\nclick 50 60\n' >"$work/click.events"

@@ -101,13 +101,13 @@ QString Utf8Decoder::finish() {
 void OutputPipeSplitter::split(const char* bytes, int count, const Sink& sink) {
     int runStart = 0;
     auto flushRun = [&](int end) {
-        if (end > runStart) sink(bytes + runStart, end - runStart, false);
+        if (end > runStart) sink(bytes + runStart, end - runStart, ConsoleStyle::Output);
     };
     int i = 0;
     while (i < count) {
         if (_textLeft > 0) {
             const int take = std::min(_textLeft, count - i);
-            sink(bytes + i, take, true);
+            sink(bytes + i, take, _frameStyle);
             _textLeft -= take;
             i += take;
             runStart = i;
@@ -123,8 +123,11 @@ void OutputPipeSplitter::split(const char* bytes, int count, const Sink& sink) {
             }
             continue;
         }
-        if (bytes[i] == kErrorFrameMark[_markSeen]) {
+        // The two marks differ only in their last byte.
+        const bool last = _markSeen == kErrorFrameMarkSize - 1;
+        if (bytes[i] == kErrorFrameMark[_markSeen] || (last && bytes[i] == kInputFrameMark[_markSeen])) {
             if (_markSeen == 0) flushRun(i);
+            if (last) _frameStyle = bytes[i] == kInputFrameMark[_markSeen] ? ConsoleStyle::Input : ConsoleStyle::Error;
             _markSeen++;
             i++;
             runStart = i;
@@ -133,7 +136,7 @@ void OutputPipeSplitter::split(const char* bytes, int count, const Sink& sink) {
         if (_markSeen > 0) {
             // Not a mark after all: what looked like its start is output. The mark's first byte occurs in it
             // only once, so the current byte can only start a new mark.
-            sink(kErrorFrameMark, _markSeen, false);
+            sink(kErrorFrameMark, _markSeen, ConsoleStyle::Output);
             _markSeen = 0;
             runStart = i;
             continue;
@@ -144,7 +147,7 @@ void OutputPipeSplitter::split(const char* bytes, int count, const Sink& sink) {
 }
 
 void OutputPipeSplitter::finish(const Sink& sink) {
-    if (_markSeen > 0 && _markSeen < kErrorFrameMarkSize) sink(kErrorFrameMark, _markSeen, false);
+    if (_markSeen > 0 && _markSeen < kErrorFrameMarkSize) sink(kErrorFrameMark, _markSeen, ConsoleStyle::Output);
     _markSeen = 0;
     _headerSeen = 0;
     _textLeft = 0;

@@ -1,6 +1,8 @@
 #ifndef TARVO_CONSOLE_QT_CONSOLEDECODING_QT_H
 #define TARVO_CONSOLE_QT_CONSOLEDECODING_QT_H
 
+#include "ConsoleLineStore-qt.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -22,16 +24,18 @@ private:
 /// Marks an error write carried on the output pipe, so that it keeps its place among the output.
 /// Followed by the text's length (two bytes, low byte first) and the text.
 inline constexpr char kErrorFrameMark[] = {'\x1b', '\xff', '\x00', '\xfe'};
+/// Marks the echo of a line typed by a headless run, framed like error text.
+inline constexpr char kInputFrameMark[] = {'\x1b', '\xff', '\x00', '\xfd'};
 inline constexpr int kErrorFrameMarkSize = 4;
 inline constexpr int kErrorFrameHeaderSize = kErrorFrameMarkSize + 2;
 /// Largest text in one frame; a whole frame then fits in one atomic pipe write.
 inline constexpr int kErrorFrameMaxText = 4096 - kErrorFrameHeaderSize;
 
-/// Splits the output pipe's bytes into output and framed error text, in slices of any size.
+/// Splits the output pipe's bytes into output, framed error text and framed input, in slices of any size.
 class OutputPipeSplitter {
 public:
-    /// Called with each run of bytes and whether it is error text.
-    using Sink = std::function<void(const char* bytes, int count, bool isError)>;
+    /// Called with each run of bytes and its style.
+    using Sink = std::function<void(const char* bytes, int count, ConsoleStyle style)>;
 
     /// Splits the next slice; a mark or header it ends in the middle of waits for the next slice.
     void split(const char* bytes, int count, const Sink& sink);
@@ -42,6 +46,7 @@ private:
     int _markSeen = 0;
     int _headerSeen = 0;
     int _textLeft = 0;
+    ConsoleStyle _frameStyle = ConsoleStyle::Error;
     unsigned char _length[2] = {0, 0};
 };
 

@@ -57,11 +57,11 @@ bool writeAll(int fd, const char* bytes, size_t count) {
     return true;
 }
 
-// Error text in frames on the output pipe, each written at once, so that it lands between the output written
-// before and after it.
-ssize_t writeFramedError(const char* buffer, size_t count) {
+// Text in frames on the output pipe, each written at once, so that it lands between the output written before and
+// after it.
+ssize_t writeFrames(const char* mark, const char* buffer, size_t count) {
     char frame[kErrorFrameHeaderSize + kErrorFrameMaxText];
-    std::copy(kErrorFrameMark, kErrorFrameMark + kErrorFrameMarkSize, frame);
+    std::copy(mark, mark + kErrorFrameMarkSize, frame);
     size_t done = 0;
     while (done < count) {
         const size_t length = std::min(count - done, static_cast<size_t>(kErrorFrameMaxText));
@@ -121,6 +121,8 @@ void installIntercepts() {
 }  // namespace
 
 ssize_t patched_read(void* cookie, char* buffer, size_t count) {
+    const ssize_t typed = headlessRead(buffer, count);
+    if (typed >= 0) return typed;
     // Input typed before the program asked for it is kept: every byte reaches the program in order.
     if (ConsoleTextView* view = gConsoleView) {
         QMetaObject::invokeMethod(
@@ -129,10 +131,15 @@ ssize_t patched_read(void* cookie, char* buffer, size_t count) {
     apphooks::repaintWindow();
     // A prompt written without a newline must be visible while the read waits.
     std::fflush(stdout);
-    if (headlessReadWillBlock()) return 0;
     const ssize_t n = orig_read_fn(cookie, buffer, count);
     if (n > 0) inputTaken += n;
     return n;
+}
+
+bool writeTypedInput(const char* bytes, size_t count) {
+    if (!stillOn(STDOUT_FILENO, outputPipe)) return false;
+    writeFrames(kInputFrameMark, bytes, count);
+    return true;
 }
 
 void rememberConsolePipes() {
@@ -145,7 +152,7 @@ ssize_t patched_errwrite(void* cookie, const char* buffer, size_t count) {
     std::cout.flush();
     std::fflush(stdout);
     if (stillOn(STDOUT_FILENO, outputPipe) && stillOn(STDERR_FILENO, errorPipe)) {
-        return writeFramedError(buffer, count);
+        return writeFrames(kErrorFrameMark, buffer, count);
     }
     return orig_errwrite_fn(cookie, buffer, count);
 }

@@ -13,8 +13,13 @@ extern int gPipesToClose[3];
 /// Points standard output, error and input at three pipes, installs the intercepts and hands the ends to view.
 void ConnectConsoleToStdio(ConsoleTextView* view);
 
-/// Standard input refill: brings the console forward, flushes standard output, then reads.
+/// Standard input refill: brings the console forward, flushes standard output, then reads; in a headless run,
+/// answers the input file's lines instead.
 ssize_t patched_read(void* cookie, char* buffer, size_t count);
+
+/// Shows input a headless run typed in its place among the output: in frames on the output pipe, written after the
+/// output before it. False when standard output is not on the console's pipe.
+bool writeTypedInput(const char* bytes, size_t count);
 
 /// Records the pipes standard output and error are on now, as the console's own.
 void rememberConsolePipes();

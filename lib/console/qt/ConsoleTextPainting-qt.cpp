@@ -92,16 +92,24 @@ int ConsoleTextView::lineHeight(int line) const { return qCeil(layoutOf(line)->b
 
 void ConsoleTextView::forgetLayoutsFrom(int line) {
     if (line >= _lines.lineCount()) return;
-    const std::int64_t key = _lines.lineKey(line);
-    for (auto it = _layouts.begin(); it != _layouts.end();) {
-        it = it->first >= key ? _layouts.erase(it) : std::next(it);
-    }
+    _layouts.erase(_layouts.lower_bound(_lines.lineKey(line)), _layouts.end());
 }
 
 void ConsoleTextView::forgetLayouts() { _layouts.clear(); }
 
+void ConsoleTextView::trimLayoutCache() {
+    // Only at twice the bound, so that trims stay rare.
+    if (_layouts.size() <= 2 * kCachedLayouts) return;
+    for (auto it = _layouts.begin(); it != _layouts.end();) {
+        it = it->second.used != _paintRound ? _layouts.erase(it) : std::next(it);
+    }
+    // Without paints (a hidden window) every layout counts as used: the oldest lines go first.
+    while (_layouts.size() > kCachedLayouts) _layouts.erase(_layouts.begin());
+}
+
 void ConsoleTextView::textChanged(int fromLine) {
     forgetLayoutsFrom(qMax(0, fromLine));
+    trimLayoutCache();
     updateScrollRange();
     ensureCursorVisible();
     viewport()->update();
@@ -250,9 +258,5 @@ void ConsoleTextView::paintEvent(QPaintEvent*) {
         }
     }
     if (!visible.empty()) logPaint(_lines, visible.front().line, visible.back().line);
-    if (_layouts.size() > kCachedLayouts) {
-        for (auto it = _layouts.begin(); it != _layouts.end();) {
-            it = it->second.used != _paintRound ? _layouts.erase(it) : std::next(it);
-        }
-    }
+    trimLayoutCache();
 }

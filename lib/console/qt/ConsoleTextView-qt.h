@@ -12,8 +12,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -203,6 +203,7 @@ private:
     int lineHeight(int line) const;
     void forgetLayoutsFrom(int line);
     void forgetLayouts();
+    void trimLayoutCache();
     void textChanged(int fromLine);
     void updateScrollRange();
     bool bottomAligned() const;
@@ -226,7 +227,8 @@ private:
     QString _preedit;
     QWidget* _findBar = nullptr;
 
-    mutable std::unordered_map<std::int64_t, CachedLayout> _layouts;
+    // By line key, which grows with the line's place in the text.
+    mutable std::map<std::int64_t, CachedLayout> _layouts;
     mutable unsigned _paintRound = 0;
     int _layoutWidth = -1;
     QTimer _autoScroll;
@@ -247,6 +249,7 @@ private:
     Utf8Decoder _outDecoder;
     std::string _standardOutput;
     Utf8Decoder _framedErrorDecoder;
+    Utf8Decoder _framedInputDecoder;
     Utf8Decoder _errDecoder;
     ConsoleStyle _outQueueStyle = ConsoleStyle::Output;
     QTimer _flushTimer;

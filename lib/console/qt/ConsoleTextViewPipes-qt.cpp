@@ -72,14 +72,15 @@ void ConsoleTextView::takeBytes(int fd, const char* bytes, int count) {
         queueOutput(_errDecoder.decode(bytes, count), ConsoleStyle::Error);
         return;
     }
-    _splitter.split(bytes, count, [this](const char* run, int length, bool isError) {
-        if (isError) {
-            queueOutput(_framedErrorDecoder.decode(run, length), ConsoleStyle::Error);
-        } else {
+    _splitter.split(bytes, count, [this](const char* run, int length, ConsoleStyle style) {
+        Utf8Decoder& decoder = style == ConsoleStyle::Error   ? _framedErrorDecoder
+                               : style == ConsoleStyle::Input ? _framedInputDecoder
+                                                              : _outDecoder;
+        if (style == ConsoleStyle::Output) {
             const size_t room = kStandardOutputKept - _standardOutput.size();
             _standardOutput.append(run, std::min(room, static_cast<size_t>(length)));
-            queueOutput(_outDecoder.decode(run, length), ConsoleStyle::Output);
         }
+        queueOutput(decoder.decode(run, length), style);
     });
 }
 
@@ -131,11 +132,12 @@ bool ConsoleTextView::stopReadingOutput() {
 }
 
 void ConsoleTextView::finishDecoding() {
-    _splitter.finish([this](const char* run, int length, bool) {
+    _splitter.finish([this](const char* run, int length, ConsoleStyle) {
         queueOutput(_outDecoder.decode(run, length), ConsoleStyle::Output);
     });
     queueOutput(_outDecoder.finish(), ConsoleStyle::Output);
     queueOutput(_framedErrorDecoder.finish(), ConsoleStyle::Error);
+    queueOutput(_framedInputDecoder.finish(), ConsoleStyle::Input);
     queueOutput(_errDecoder.finish(), ConsoleStyle::Error);
     flushOutput();
 }

@@ -1,11 +1,14 @@
 // Console input typed from a file, the closing RETURN, and the recording of
-// the console and the window when a run under tarvo-run ends.
+// the console and the window when a run under tarvo-run ends. Typed lines go
+// straight to the program's reads; their echo follows its output on the
+// output pipe.
 #include "HeadlessRun-qt.h"
 
 #include "ConsoleCrash-qt.h"
-#include "ConsoleInputCount-qt.h"
 #include "ConsoleRecorder-qt.h"
+#include "ConsoleStdio-qt.h"
 #include "ConsoleTextView-qt.h"
+#include "apphooks.h"
 #include "headlessrun.h"
 #include "runclock.h"
 #include "scriptedinput.h"
@@ -15,21 +18,19 @@
 #include <QKeyEvent>
 #include <QSocketNotifier>
 
-#include <condition_variable>
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <pthread.h>
+#include <string>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
-
-// Lines handed to the UI thread and not yet typed into the view.
-std::mutex typingLock;
-int linesInFlight = 0;  // guarded by typingLock
-std::condition_variable linesTyped;
 
 bool recorded = false;  // UI thread only
 int terminationPipe[2] = {-1, -1};
@@ -51,15 +52,25 @@ void pressReturn(ConsoleTextView* view) {
     QApplication::sendEvent(view, &press);
 }
 
-void typeLine(ConsoleTextView* view, const QString& line) {
-    // What the program wrote before it blocked comes first, as on the screen.
-    view->drainPipes();
-    // As a paste, so that a long line is laid out in pieces.
-    if (!line.isEmpty()) view->insertTyped(line);
-    pressReturn(view);
-    std::lock_guard<std::mutex> lock(typingLock);
-    linesInFlight--;
-    linesTyped.notify_all();
+// The line being answered, with its newline; the program thread's refills only.
+std::mutex typingLock;
+std::string typing;
+size_t typingDone = 0;
+std::once_flag broughtForward;
+
+// Shows a typed line after the output written before it.
+void echoTypedLine(const std::string& line) {
+    if (writeTypedInput(line.data(), line.size())) return;
+    // Standard output is elsewhere: the view shows what its pipes hold, then the line.
+    ConsoleTextView* view = gConsoleView;
+    const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    QMetaObject::invokeMethod(
+        view,
+        [view, text] {
+            view->drainPipes();
+            view->appendString(text, view->inputStyle());
+        },
+        Qt::QueuedConnection);
 }
 
 // Ends the process by the signal itself, so that tarvo-run sees it from the
@@ -114,21 +125,29 @@ void startHeadlessRun(ConsoleTextView* view) {
     terminalHandler = qInstallMessageHandler(quietMessages);
 }
 
-bool headlessReadWillBlock() {
-    if (!active()) return false;
-    std::unique_lock<std::mutex> lock(typingLock);
-    // Once the line typed last is in the view's input, what it sent tells whether this read would wait:
-    // while part of it is still coming, the read waits for that, not for a new line.
-    linesTyped.wait(lock, [] { return linesInFlight == 0; });
-    if (inputTaken < inputQueued) return false;
-    std::string next;
-    if (!headless::nextInputLine(next)) return true;
-    linesInFlight++;
-    const QString line = QString::fromStdString(next);
-    ConsoleTextView* view = gConsoleView;
-    QMetaObject::invokeMethod(
-        view, [view, line] { typeLine(view, line); }, Qt::QueuedConnection);
-    return false;
+ssize_t headlessRead(char* buffer, size_t count) {
+    if (!active()) return -1;
+    std::lock_guard<std::mutex> lock(typingLock);
+    if (typingDone == typing.size()) {
+        ConsoleTextView* view = gConsoleView;
+        // Nobody sees the window: bringing it forward once is enough.
+        std::call_once(broughtForward, [view] {
+            QMetaObject::invokeMethod(
+                view, [view] { view->makeKeyAndOrderFront(); }, Qt::QueuedConnection);
+        });
+        apphooks::repaintWindow();
+        // The prompt goes before the line.
+        std::fflush(stdout);
+        std::string next;
+        if (!headless::nextInputLine(next)) return 0;
+        typing = std::move(next) + '\n';
+        typingDone = 0;
+        echoTypedLine(typing);
+    }
+    const size_t n = std::min(count, typing.size() - typingDone);
+    std::memcpy(buffer, typing.data() + typingDone, n);
+    typingDone += n;
+    return static_cast<ssize_t>(n);
 }
 
 void headlessProgramFinished() {

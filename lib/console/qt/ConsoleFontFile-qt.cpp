@@ -1,16 +1,16 @@
 // The console font file: read at start-up, its point size rewritten by zooming.
 #include "ConsoleFontFile-qt.h"
 
+#include "os/ospaths.h"
+
 #include <cstdio>
 #include <fstream>
-#include <pwd.h>
 #include <sstream>
-#include <unistd.h>
 
 std::string consoleFontFilePath() {
-    const passwd* user = getpwuid(getuid());
-    if (user == nullptr || user->pw_dir == nullptr) return std::string();
-    return std::string(user->pw_dir) + "/.consoleFont";
+    const std::string home = os::homeFolder();
+    if (home.empty()) return std::string();
+    return home + "/.consoleFont";
 }
 
 void writeConsoleFontPointSize(int pointSize) {

@@ -17,6 +17,7 @@
 #include "crashreport.h"
 #include "failureplaces.h"
 #include "forcedunwind.h"
+#include "os/ospaths.h"
 #include "startup.h"
 #include "threadstart.h"
 
@@ -50,14 +51,11 @@ void writeQtMessageToTerminal(QtMsgType type, const QMessageLogContext& context,
 }
 
 void ChdirToAppDirectory() {
-    char path[1024];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return;
-    path[length] = '\0';
-    char* slash = std::strrchr(path, '/');
-    if (slash == nullptr) return;
-    slash[slash == path ? 1 : 0] = '\0';
-    if (chdir(path) != 0) return;
+    std::string path = os::executablePath();
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return;
+    path.resize(slash == 0 ? 1 : slash);
+    if (chdir(path.c_str()) != 0) return;
 }
 
 void readConsoleFontFile() {

@@ -12,9 +12,11 @@ if [ ! -e "$prefix.ready" ]; then
     flock 9
     if [ ! -e "$prefix.ready" ]; then
       "$wine" wineboot --init >/dev/null 2>&1
-      "$(dirname "$wine")/wineserver" -w
       : >"$prefix.ready"
     fi
   ) 9>"$prefix.lock"
 fi
+# One server for runs side by side that outlasts short gaps between them (a server that stops
+# as a run starts drops it).
+"$(dirname "$wine")/wineserver" -p30 </dev/null >/dev/null 2>&1 || true
 exec "$wine" "$@"

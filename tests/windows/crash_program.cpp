@@ -8,6 +8,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -33,6 +34,7 @@ int Main() {
     if (what == "null-pointer") *nowhere = 1;
     if (what == "division") return 7 / zero;
     if (what == "stack-overflow") return recurseForever(0);
+    if (what == "stack-overflow-in-thread") std::thread([] { recurseForever(0); }).join();
     if (what == "abort") std::abort();
     if (what == "uncaught-error") error("the data ran out");
     if (what == "uncaught-exception") throw std::runtime_error("my own failure");

@@ -132,6 +132,14 @@ void installCrashHandler(CrashHandler handler) {
 void prepareThreadForCrashes() {
     ULONG size = kHandlerStackSize;
     SetThreadStackGuarantee(&size);
+    // Where the stack is committed in full (under Wine, which keeps no guarantee) a guard page
+    // this far above its end raises the overflow while the system still has room to report it.
+    ULONG_PTR low = 0, high = 0;
+    GetCurrentThreadStackLimits(&low, &high);
+    DWORD previous = 0;
+    if (low != 0 && high - low > 4 * kHandlerStackSize) {
+        VirtualProtect(reinterpret_cast<void*>(low + kHandlerStackSize), 4096, PAGE_READWRITE | PAGE_GUARD, &previous);
+    }
 }
 
 void crashWithoutHandler(const CrashCause& cause) { TerminateProcess(GetCurrentProcess(), exitCodeOf(cause)); }

@@ -27,7 +27,8 @@ std::vector<ShownPlace> namePlaces(const CallChain& chain) {
         ++first;
     }
     std::vector<ShownPlace> shown;
-    size_t places = 0, more = 0;
+    size_t places = 0;
+    unsigned long more = 0;
     for (size_t i = first; i < end; ++i) {
         const Frame& frame = frames[i];
         if (frame.library) {

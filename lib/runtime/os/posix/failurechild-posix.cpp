@@ -2,6 +2,7 @@
 // with a deadline, and reads back what it wrote.
 #include "failureplaces.h"
 
+#include "os/oscrash.h"
 #include "placenames.h"
 
 #include <cerrno>
@@ -39,16 +40,6 @@ struct NamingJob {
 thread_local NamingJob job;
 thread_local ucontext_t childContext;
 
-void writeAll(int fd, const char* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t n = write(fd, bytes, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes += n;
-        count -= static_cast<size_t>(n);
-    }
-}
-
 // Runs on a stack AddressSanitizer does not know of: its step before _exit
 // would only warn.
 [[noreturn]] __attribute__((no_sanitize("address"))) void runJob() {
@@ -63,7 +54,7 @@ void writeAll(int fd, const char* bytes, size_t count) {
         out += '\0';
         for (const std::string& record : placeRecords(places)) out += record + '\n';
     }
-    writeAll(job.fd, out.data(), out.size());
+    os::writeAll(job.fd, out.data(), out.size());
     _exit(0);
 }
 

@@ -24,9 +24,14 @@ CrashHandler crashHandler = nullptr;
 std::atomic<DWORD> handlingThread{0};
 
 void reportCrash(const CrashCause& cause, void* context) {
-    // A crash inside the handler, or on a second thread while one is reported, ends at once.
+    if (crashHandler == nullptr) return;
+    // A crash inside the handler ends the process at once; one on another thread waits for
+    // the first report, which ends the process.
     DWORD none = 0;
-    if (crashHandler == nullptr || !handlingThread.compare_exchange_strong(none, GetCurrentThreadId())) return;
+    if (!handlingThread.compare_exchange_strong(none, GetCurrentThreadId())) {
+        if (none != GetCurrentThreadId()) stopThreadForever();
+        return;
+    }
     crashHandler(cause, context);
 }
 

@@ -38,26 +38,62 @@ void WordTable::clear() {
     ordered = 0;
 }
 
-// Eight bytes at a time, mixed by multiplication.
-uint32_t WordTable::hashOf(const std::string& word) {
+namespace {
+
+const uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+const uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The bytes A to Z of x turned to a to z, every other byte kept.
+inline uint64_t foldCase(uint64_t x) {
+    uint64_t low = x & kLow7;
+    uint64_t atLeastA = low + 0x3f3f3f3f3f3f3f3fULL;  // high bit set where low >= 'A'
+    uint64_t pastZ = low + 0x2525252525252525ULL;     // high bit set where low > 'Z'
+    uint64_t upper = atLeastA & ~pastZ & ~x & kHighBits;
+    return x | upper >> 2;
+}
+
+inline uint64_t load8(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+inline uint32_t load4(const char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// The last n bytes, n from 1 to 7, in one word: distinct bytes give distinct
+// words for a given n. Reads only those n bytes.
+inline uint64_t tailOf(const char* p, std::size_t n) {
+    if (n >= 4) return uint64_t(load4(p)) << 32 | load4(p + n - 4);
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
+    return uint64_t(u[0]) << 16 | uint64_t(u[n / 2]) << 8 | u[n - 1];
+}
+
+inline uint64_t mixIn(uint64_t h, uint64_t chunk) {
     const uint64_t kMix = 0x9E3779B97F4A7C15ULL;
-    uint64_t h = word.size() * kMix;
-    const char* p = word.data();
-    std::size_t left = word.size();
-    while (left >= 8) {
-        uint64_t chunk;
-        std::memcpy(&chunk, p, 8);
-        h = (h ^ chunk) * kMix;
-        h ^= h >> 29;
-        p += 8;
-        left -= 8;
+    h = (h ^ chunk) * kMix;
+    return h ^ h >> 29;
+}
+
+// Whether probe, with A to Z taken as a to z, is the n bytes at stored.
+inline bool sameFolded(const char* probe, const char* stored, std::size_t n) {
+    for (; n >= 8; n -= 8, probe += 8, stored += 8) {
+        if (foldCase(load8(probe)) != load8(stored)) return false;
     }
-    if (left > 0) {
-        uint64_t chunk = 0;
-        std::memcpy(&chunk, p, left);
-        h = (h ^ chunk) * kMix;
-        h ^= h >> 29;
-    }
+    return n == 0 || foldCase(tailOf(probe, n)) == tailOf(stored, n);
+}
+
+}  // namespace
+
+// Eight bytes at a time, case folded, mixed by multiplication.
+uint32_t WordTable::hashOf(const char* p, std::size_t n) {
+    const uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+    uint64_t h = n * kMix;
+    for (; n >= 8; n -= 8, p += 8) h = mixIn(h, foldCase(load8(p)));
+    if (n > 0) h = mixIn(h, foldCase(tailOf(p, n)));
     h *= kMix;
     return static_cast<uint32_t>(h >> 32);
 }
@@ -87,7 +123,7 @@ void WordTable::add(std::string word) {
         error("Lexicon cannot hold more than 4 GB of added words");
     }
     if ((words.size() + 1) * 2 > slots.size()) grow();
-    Slot slot{hashOf(word), static_cast<uint32_t>(letters.size())};
+    Slot slot{hashOf(word.data(), word.size()), static_cast<uint32_t>(letters.size())};
     letters.append(reinterpret_cast<const char*>(&length), 4);
     letters.append(word);
     words.push_back(std::move(word));
@@ -96,16 +132,16 @@ void WordTable::add(std::string word) {
 
 bool WordTable::contains(const std::string& word) const {
     if (words.empty()) return false;
-    uint32_t hash = hashOf(word);
+    const char* probe = word.data();
+    const std::size_t n = word.size();
+    const uint32_t hash = hashOf(probe, n);
     const uint8_t mark = markOf(hash);
-    std::size_t mask = slots.size() - 1;
+    const std::size_t mask = slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         if (marks[i] == 0) return false;
         if (marks[i] != mark || slots[i].hash != hash) continue;
         const char* stored = letters.data() + slots[i].offset;
-        uint32_t length;
-        std::memcpy(&length, stored, 4);
-        if (length == word.size() && std::memcmp(stored + 4, word.data(), length) == 0) return true;
+        if (load4(stored) == n && sameFolded(probe, stored + 4, n)) return true;
     }
 }
 

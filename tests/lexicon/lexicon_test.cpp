@@ -59,6 +59,42 @@ TEST(Lexicon, WordsAlreadyPresentAreNotAddedAgain) {
     EXPECT_EQ(wordsOf(lex), (std::vector<std::string>{"cat", "cow", "dog"}));
 }
 
+TEST(Lexicon, ContainsFoldsOnlyAToZAtEveryPlace) {
+    // Stored bytes that a fold of their upper-case neighbours would wrongly
+    // produce: '`' and '{' (next to '@' and '['), and bytes from 0x80 whose low
+    // seven bits spell a letter.
+    struct Near {
+        char stored;
+        char probe;
+    };
+    const Near nears[] = {{'`', '@'}, {'{', '['}, {'\xe1', '\xc1'}, {'\xfa', '\xda'}, {'a', '\xc1'}, {'z', '\xda'}};
+    for (std::size_t length = 1; length <= 19; length++) {
+        for (std::size_t at = 0; at < length; at++) {
+            std::string base(length, 'm');
+            for (std::size_t i = 0; i < length; i++) base[i] = char('a' + (i * 7 + length) % 26);
+            Lexicon lex;
+            lex.add(base);
+            std::string upper = base;
+            upper[at] = char(upper[at] - 'a' + 'A');
+            EXPECT_TRUE(lex.contains(upper)) << upper;
+            std::string changed = base;
+            changed[at] = char(changed[at] == 'b' ? 'c' : 'b');
+            EXPECT_FALSE(lex.contains(changed)) << changed;
+            EXPECT_FALSE(lex.contains(base.substr(0, length - 1))) << length;
+            EXPECT_FALSE(lex.contains(base + "a")) << length;
+            for (const Near& near : nears) {
+                std::string stored = base;
+                stored[at] = near.stored;
+                std::string probe = base;
+                probe[at] = near.probe;
+                lex.add(stored);
+                EXPECT_TRUE(lex.contains(stored)) << length << ' ' << at;
+                EXPECT_FALSE(lex.contains(probe)) << length << ' ' << at << ' ' << int(near.probe);
+            }
+        }
+    }
+}
+
 struct LookupCase {
     const char* text;
     bool contains;

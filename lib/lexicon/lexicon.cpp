@@ -46,7 +46,11 @@ void Lexicon::clear() {
 
 void Lexicon::add(std::string word) {
     toLowerCaseInPlace(word);
-    if (!contains(word)) addedWords.add(word);
+    if (startEdge != nullptr) {
+        const Edge* last = traceToLastEdge(word);
+        if (last != nullptr && last->endsWord()) return;
+    }
+    addedWords.add(std::move(word));
 }
 
 // The graph and the table both fold case as they compare, so word needs no copy.

@@ -117,32 +117,47 @@ void WordTable::grow() {
     }
 }
 
-void WordTable::add(std::string word) {
-    uint32_t length = static_cast<uint32_t>(word.size());
+// The slot holding word, or the empty slot that ends its run.
+std::size_t WordTable::slotOf(const char* probe, std::size_t n, uint32_t hash) const {
+    const uint8_t mark = markOf(hash);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        if (marks[i] == 0) return i;
+        if (marks[i] != mark || slots[i].hash != hash) continue;
+        const char* stored = letters.data() + slots[i].offset;
+        if (load4(stored) == n && sameFolded(probe, stored + 4, n)) return i;
+    }
+}
+
+bool WordTable::add(std::string word) {
+    if ((words.size() + 1) * 2 > slots.size()) grow();
+    const uint32_t hash = hashOf(word.data(), word.size());
+    const std::size_t i = slotOf(word.data(), word.size(), hash);
+    if (marks[i] != 0) return false;
     if (word.size() > UINT32_MAX - 4 || letters.size() > UINT32_MAX - 4 - word.size()) {
         error("Lexicon cannot hold more than 4 GB of added words");
     }
-    if ((words.size() + 1) * 2 > slots.size()) grow();
-    Slot slot{hashOf(word.data(), word.size()), static_cast<uint32_t>(letters.size())};
+    const uint32_t length = static_cast<uint32_t>(word.size());
+    slots[i] = Slot{hash, static_cast<uint32_t>(letters.size())};
+    marks[i] = markOf(hash);
     letters.append(reinterpret_cast<const char*>(&length), 4);
     letters.append(word);
     words.push_back(std::move(word));
-    insertSlot(slot);
+    return true;
 }
 
 bool WordTable::contains(const std::string& word) const {
     if (words.empty()) return false;
-    const char* probe = word.data();
-    const std::size_t n = word.size();
-    const uint32_t hash = hashOf(probe, n);
-    const uint8_t mark = markOf(hash);
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        if (marks[i] == 0) return false;
-        if (marks[i] != mark || slots[i].hash != hash) continue;
-        const char* stored = letters.data() + slots[i].offset;
-        if (load4(stored) == n && sameFolded(probe, stored + 4, n)) return true;
-    }
+    return marks[slotOf(word.data(), word.size(), hashOf(word.data(), word.size()))] != 0;
+}
+
+// The first eight bytes, the first highest, zeros past the end: keys in
+// this order are words in this order, and equal keys need a full compare.
+uint64_t WordTable::sortKey(const std::string& word) {
+    uint64_t key = 0;
+    std::size_t n = std::min<std::size_t>(word.size(), 8);
+    for (std::size_t i = 0; i < n; i++) key |= uint64_t(static_cast<unsigned char>(word[i])) << (56 - 8 * i);
+    return key;
 }
 
 void WordTable::sortWords() const {
@@ -150,10 +165,17 @@ void WordTable::sortWords() const {
     std::lock_guard<std::mutex> lock(sorting);
     std::size_t done = ordered.load(std::memory_order_relaxed);
     if (done == words.size()) return;
-    auto less = [this](uint32_t a, uint32_t b) { return words[a] < words[b]; };
+    // The new words sorted on their keys side by side, so most compares
+    // stay in one array.
+    std::vector<std::pair<uint64_t, uint32_t>> keyed;
+    keyed.reserve(words.size() - done);
+    for (std::size_t i = done; i < words.size(); i++) keyed.emplace_back(sortKey(words[i]), static_cast<uint32_t>(i));
+    std::sort(keyed.begin(), keyed.end(), [this](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : words[a.second] < words[b.second];
+    });
     order.resize(words.size());
-    for (std::size_t i = done; i < words.size(); i++) order[i] = static_cast<uint32_t>(i);
-    std::sort(order.begin() + static_cast<long>(done), order.end(), less);
+    for (std::size_t i = done; i < words.size(); i++) order[i] = keyed[i - done].second;
+    auto less = [this](uint32_t a, uint32_t b) { return words[a] < words[b]; };
     std::inplace_merge(order.begin(), order.begin() + static_cast<long>(done), order.end(), less);
     ordered.store(words.size(), std::memory_order_release);
 }

@@ -95,6 +95,31 @@ TEST(Lexicon, ContainsFoldsOnlyAToZAtEveryPlace) {
     }
 }
 
+TEST(Lexicon, OrderIsByteOrderAcrossTheFirstEightBytes) {
+    // Words that tie on their first eight bytes, end inside them, or hold
+    // NULs and high bytes there; added in two batches so the second merges.
+    using namespace std::string_literals;
+    const std::vector<std::string> words = {
+        "abcdefgh"s, "abcdefgh\0"s, "abcdefghi"s, "abcdefgg\xff"s, "abcdefg"s,   "abcdefg\0"s,
+        "a"s,        "a\0"s,        "a\0\0"s,     "\0"s,           ""s,          "\x80"s,
+        "\xff"s,     "\xff\xff"s,   "ab"s,        "abcdefgh\x01"s, "a\x80"s,     "a\x7f"s,
+        "ab\xffz"s,  "abz"s,        "b"s,         "abcdefghij"s,   "abcdefgha"s, "\x7f"s,
+        "zz"s,       "abcdefgi"s,   "aa"s,        "abcdefgh\xff"s,
+    };
+    Lexicon lex;
+    std::set<std::string> expected;
+    for (std::size_t i = 0; i < words.size(); i++) {
+        lex.add(words[i]);
+        expected.insert(words[i]);
+        if (i == words.size() / 2) {
+            EXPECT_EQ(wordsOf(lex), std::vector<std::string>(expected.begin(), expected.end()));
+        }
+    }
+    EXPECT_EQ(wordsOf(lex), std::vector<std::string>(expected.begin(), expected.end()));
+    EXPECT_TRUE(lex.containsPrefix("abcdefgh\0"s));
+    EXPECT_FALSE(lex.containsPrefix("abcdefgh\x02"s));
+}
+
 struct LookupCase {
     const char* text;
     bool contains;

@@ -23,8 +23,8 @@ public:
     int size() const { return static_cast<int>(words.size()); }
     /// Removes every word.
     void clear();
-    /// Adds word, which must be in lower case and not present.
-    void add(std::string word);
+    /// Adds word, which must be in lower case, unless it is present; whether it was added.
+    bool add(std::string word);
     /// Whether word, with A to Z taken as a to z, is present.
     bool contains(const std::string& word) const;
     /// Whether some word begins with prefix.
@@ -58,7 +58,9 @@ private:
     mutable std::mutex sorting;
 
     static uint32_t hashOf(const char* p, std::size_t n);
+    static uint64_t sortKey(const std::string& word);
     static uint8_t markOf(uint32_t hash) { return static_cast<uint8_t>(0x80 | hash >> 25); }
+    std::size_t slotOf(const char* probe, std::size_t n, uint32_t hash) const;
     void insertSlot(const Slot& slot);
     void grow();
 };

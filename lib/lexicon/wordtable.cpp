@@ -170,7 +170,7 @@ void WordTable::sortWords() const {
     std::vector<std::pair<uint64_t, uint32_t>> keyed;
     keyed.reserve(words.size() - done);
     for (std::size_t i = done; i < words.size(); i++) keyed.emplace_back(sortKey(words[i]), static_cast<uint32_t>(i));
-    std::sort(keyed.begin(), keyed.end(), [this](const auto& a, const auto& b) {
+    std::stable_sort(keyed.begin(), keyed.end(), [this](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : words[a.second] < words[b.second];
     });
     order.resize(words.size());

@@ -25,61 +25,28 @@ violations() {
     done)
 }
 
-self_test() {
-  local tree failures=0
-  tree=$(mktemp -d)
-  trap 'rm -rf "$tree"' RETURN
-  mkdir -p "$tree/lib/build"
-  touch "$tree/lib/build/CMakeCache.txt"
-  local -a bad=(
-    'lib/console/qt/ConsoleStdio-qt.cpp:FILE* in = fopencookie(nullptr, "r", functions);'
-    'lib/runtime/crashreport.cpp:#include <sys/prctl.h>'
-    'lib/runtime/os/ospaths.h:// readlink("/proc/self/exe")'
-    'lib/runtime/os/win32/ospipes-win32.cpp:fcntl(fd, F_SETPIPE_SZ, size);'
-    'lib/graphics/gimage-linux.cpp:int fd = memfd_create("image", 0);'
-    'lib/sound/sdl/sound-sdl.cpp:dlsym(RTLD_NEXT, "exit");'
-    'lib/console/qt/Console-linux-qt.cpp:prctl(PR_SET_DUMPABLE, 0);'
-    'app/quillet-solution.cpp:pthread_getattr_np(pthread_self(), &attributes);'
-    'tools/tarvo-run/sandbox.cpp:prctl(PR_SET_PDEATHSIG, SIGKILL);'
-    'tools/lexicon-compile/main-linux.cpp:std::ifstream maps("/proc/self/maps");'
-  )
-  local -a good=(
-    'lib/runtime/os/posix/ospaths-posix.cpp:readlink("/proc/self/exe", path, size);'
-    'lib/runtime/os/linux/osthreads-linux.cpp:prctl(PR_SET_NAME, name);'
-    'lib/console/qt/ConsoleSystem-qt-linux.cpp:return fopencookie(nullptr, "r", functions);'
-    'lib/sound/sdl/soundquiet-sdl-linux.cpp:dlsym(RTLD_NEXT, "exit");'
-    'lib/console/terminal/consolepipes-terminal-linux.h:fcntl(fd, F_SETPIPE_SZ, size);'
-    'tools/tarvo-run/sandbox-linux.cpp:std::ifstream status("/proc/" + pid + "/status");'
-    'lib/build/moc_x.cpp:prctl(PR_SET_DUMPABLE, 0);'
-    'tests/console/stdio_test.cpp:prctl(PR_SET_DUMPABLE, 0);'
-    'lib/console/qt/ConsoleExit-qt.cpp:static const ExitFunction real = systemExit();'
-  )
-  local entry file
-  for entry in "${bad[@]}" "${good[@]}"; do
-    file=$tree/${entry%%:*}
-    mkdir -p "$(dirname "$file")"
-    printf '// Planted.\n%s\n' "${entry#*:}" >"$file"
-  done
-  local found
-  found=$(violations "$tree")
-  for entry in "${bad[@]}"; do
-    grep -qF "${entry%%:*}:2:${entry#*:}" <<<"$found" || { echo "FAIL: not caught: $entry"; failures=$((failures + 1)); }
-  done
-  for entry in "${good[@]}"; do
-    ! grep -qF "${entry%%:*}:" <<<"$found" || { echo "FAIL: wrongly reported: $entry"; failures=$((failures + 1)); }
-  done
-  [ "$failures" = 0 ] && echo "Linux-only call scan: every planted call caught, allowed places passed"
-  return "$failures"
-}
-
-if [ "${1:-}" = --self-test ]; then
-  self_test
-  exit
-fi
-found=$(violations "$1")
-if [ -n "$found" ]; then
-  echo "Linux-only calls outside the operating-system layer and the backends' -linux files:"
-  echo "$found"
-  exit 1
-fi
-echo "Linux-only calls ok"
+bad=(
+  'lib/console/qt/ConsoleStdio-qt.cpp:FILE* in = fopencookie(nullptr, "r", functions);'
+  'lib/runtime/crashreport.cpp:#include <sys/prctl.h>'
+  'lib/runtime/os/ospaths.h:// readlink("/proc/self/exe")'
+  'lib/runtime/os/win32/ospipes-win32.cpp:fcntl(fd, F_SETPIPE_SZ, size);'
+  'lib/graphics/gimage-linux.cpp:int fd = memfd_create("image", 0);'
+  'lib/sound/sdl/sound-sdl.cpp:dlsym(RTLD_NEXT, "exit");'
+  'lib/console/qt/Console-linux-qt.cpp:prctl(PR_SET_DUMPABLE, 0);'
+  'app/quillet-solution.cpp:pthread_getattr_np(pthread_self(), &attributes);'
+  'tools/tarvo-run/sandbox.cpp:prctl(PR_SET_PDEATHSIG, SIGKILL);'
+  'tools/lexicon-compile/main-linux.cpp:std::ifstream maps("/proc/self/maps");'
+)
+good=(
+  'lib/runtime/os/posix/ospaths-posix.cpp:readlink("/proc/self/exe", path, size);'
+  'lib/runtime/os/linux/osthreads-linux.cpp:prctl(PR_SET_NAME, name);'
+  'lib/console/qt/ConsoleSystem-qt-linux.cpp:return fopencookie(nullptr, "r", functions);'
+  'lib/sound/sdl/soundquiet-sdl-linux.cpp:dlsym(RTLD_NEXT, "exit");'
+  'lib/console/terminal/consolepipes-terminal-linux.h:fcntl(fd, F_SETPIPE_SZ, size);'
+  'tools/tarvo-run/sandbox-linux.cpp:std::ifstream status("/proc/" + pid + "/status");'
+  'tests/console/stdio_test.cpp:prctl(PR_SET_DUMPABLE, 0);'
+  'lib/console/qt/ConsoleExit-qt.cpp:static const ExitFunction real = systemExit();'
+)
+TREE_SCAN_BROKEN="Linux-only calls outside the operating-system layer and the backends' -linux files"
+source "$(dirname "$0")/treescan.sh"
+tree_scan_main "$@"

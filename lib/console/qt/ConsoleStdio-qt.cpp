@@ -1,9 +1,9 @@
 // Standard streams on pipes. The C library has no replaceable read and write
-// functions on its standard streams, so stdin and stderr become streams of our
-// own (ConsoleSystem-qt.h) and std::cin, std::cerr and std::clog are
-// re-pointed at them. Error
-// writes travel in frames on the output pipe, which keeps them in order with
-// the output; writes straight to descriptor 2 arrive on the error pipe.
+// functions on its standard streams, so stdin and stderr become streams that
+// call ours (ConsoleSystem-qt.h) and std::cin, std::cerr and std::clog are
+// re-pointed at them. Error writes travel in frames on the output pipe, which
+// keeps them in order with the output; writes straight to descriptor 2 arrive
+// on the error pipe.
 #include "ConsoleStdio-qt.h"
 
 #include "ConsoleDecoding-qt.h"

@@ -2,11 +2,8 @@
 # How programs end, one row a case, in the console window under a private X
 # server, in the terminal run and through tarvo-run: files left open, exit
 # handlers, long input lines, and crashes beside threads that write or draw.
-set -euo pipefail
-program=$(realpath "$1")
-tarvo_run=$(realpath "$2")
-here=$(dirname "$(realpath "$0")")
-source "$here/../common/windowsession.sh"
+source "$(dirname "$(realpath "$0")")/../common/windowsession.sh"
+arguments program tarvo_run
 source "$here/consolewindow.sh"
 
 prompt="[Program finished -- Hit RETURN to exit]"
@@ -98,8 +95,6 @@ run_headless() {
 }
 
 start_xvfb
-xprop -root -spy >/dev/null 2>&1 &
-keeper_pid=$!
 
 # row | status (window, tarvo-run) | status (terminal; - for no terminal row) | message | file check.
 # The terminal run has no window, so a program that opens one fails there with the usual line.
@@ -231,6 +226,4 @@ for run in $(seq 1 20); do
   [ "$status" = 139 ] || fail "tarvo-run draw-crash $run: status $status, expected 139"
 done
 
-kill "$keeper_pid" 2>/dev/null || true
-[ "$failures" = 0 ] && echo "endings: all checks passed"
-exit "$failures"
+finish endings

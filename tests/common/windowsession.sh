@@ -34,6 +34,7 @@ arguments() {
     i=$((i + 1))
   done
 }
+
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export HOME="$work"

@@ -79,7 +79,7 @@ inline void fillPixelsNarrow(QRgb* first, long long count, QRgb color) {
 /// overlap them. Pixels are 4-byte aligned, so the first aligned store
 /// starts at most 8 pixels in.
 __attribute__((target("avx2"))) void fillBlockWide(QRgb* first, qsizetype stride, long long rows, long long count,
-                                                  QRgb color) {
+                                                   QRgb color) {
     const __m256i eight = _mm256_set1_epi32(static_cast<int>(color));
     for (; rows > 0; rows--, first += stride) {
         if (count < 8) {
@@ -161,8 +161,8 @@ long long roundedQuotient(__int128 numerator, long long divisor) {
 
 /// Steps along the major axis inside [low, high) only, so far-off ends cost
 /// nothing; each step sets a size by size block.
-void stepLine(const Canvas& canvas, long long a0, long long b0, long long a1, long long b1, long long low, long long high,
-              bool aIsX, long long size, QRgb color) {
+void stepLine(const Canvas& canvas, long long a0, long long b0, long long a1, long long b1, long long low,
+              long long high, bool aIsX, long long size, QRgb color) {
     low -= size - 1;
     if (a0 > a1) {
         std::swap(a0, a1);
@@ -220,8 +220,8 @@ void ovalSpans(long long width, long long height, long long first, long long las
         // The oval is symmetric about its middle row.
         const long long mirror = height - 1 - row;
         spans[static_cast<size_t>(row - first)] = mirror < row && mirror >= first
-                                                       ? spans[static_cast<size_t>(mirror - first)]
-                                                       : gplatform::ovalSpan(width, height, row);
+                                                      ? spans[static_cast<size_t>(mirror - first)]
+                                                      : gplatform::ovalSpan(width, height, row);
     }
 }
 

@@ -75,8 +75,7 @@ void drawImage(const LoadedImage& loaded, long long x, long long y) {
         copyClipped(source, *target, x, y);
         return;
     }
-    QPainter painter(target);
-    painter.drawImage(QPoint(clampedCoordinate(x), clampedCoordinate(y)), loaded.data->image);
+    painterOn(target).drawImage(QPoint(clampedCoordinate(x), clampedCoordinate(y)), loaded.data->image);
 }
 
 }  // namespace gbackend

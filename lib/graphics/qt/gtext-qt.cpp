@@ -132,10 +132,8 @@ bool fontKnown(const std::string& family) { return !family.empty() && familyInst
 void drawText(const TextSettings& settings, const std::string& text, long long x, long long y, int rgb) {
     QImage* image = targetImage();
     if (image == nullptr) return;
-    QPainter painter(image);
-    painter.setFont(fontFor(settings).font);
-    painter.setPen(colorOf(rgb));
-    painter.drawText(QPoint(clampedCoordinate(x), clampedCoordinate(y)), textOf(text));
+    const CachedFont& font = fontFor(settings);
+    textPainterOn(image, font.font, &font, rgb).drawText(QPoint(clampedCoordinate(x), clampedCoordinate(y)), textOf(text));
 }
 
 FontMetrics fontMetrics(const TextSettings& settings) {

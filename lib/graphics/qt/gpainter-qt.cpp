@@ -3,8 +3,12 @@
 // before its image is copied, replaced or shown.
 #include "gwindow-qt.h"
 
+#include "gplatformstate.h"
+
 #include <QPainter>
 
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -20,6 +24,13 @@ struct KeptPainter {
 // Never destroyed: the images it may be open on are destroyed at exit in any order.
 KeptPainter* const kept = new KeptPainter;
 
+/// Ends the painter before the images are destroyed at exit (a painted
+/// image warns when destroyed), unless another thread is drawing.
+void endPaintingAtExit() {
+    std::unique_lock<std::recursive_mutex> lock(gplatform::osLock, std::try_to_lock);
+    if (lock.owns_lock()) gbackend::endPainting();
+}
+
 }  // namespace
 
 namespace gbackend {
@@ -29,6 +40,9 @@ QPainter& painterOn(QImage* image) {
         return kept->painter;
     }
     endPainting();
+    // Registered after the images were made, so it runs before they are destroyed.
+    static const bool endsAtExit = std::atexit(endPaintingAtExit) == 0;
+    (void)endsAtExit;
     kept->painter.begin(image);
     kept->image = image;
     kept->thread = std::this_thread::get_id();

@@ -39,7 +39,7 @@ QImage frame;                              // guarded by osLock: the buffer at t
 QImage screenImage;                        // UI thread only
 GraphicsWidget* graphicsWidget = nullptr;  // UI thread only
 std::atomic<bool> updatePending{false};
-unsigned long long updateRequests = 0;  // guarded by osLock
+std::atomic<unsigned long long> updateRequests{0};  // changed under osLock
 thread_local bool onScreen = false;
 
 int modifierBits(Qt::KeyboardModifiers modifiers) {
@@ -325,10 +325,7 @@ void requestUpdate() {
     if (headless::clockIsVirtual()) awaitScreenUpdate();
 }
 
-unsigned long long updatesRequested() {
-    gplatform::DrawingLock lock(gplatform::osLock);
-    return updateRequests;
-}
+unsigned long long updatesRequested() { return updateRequests; }
 
 void setTitle(const std::string& title) {
     onUiThread([title] {

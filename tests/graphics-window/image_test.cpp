@@ -208,12 +208,12 @@ TEST_F(ImageTest, FileChangedOnDiskIsSeenByTheNextFrame) {
 TEST_F(ImageTest, ImagesLandPixelForPixelAndBlendWhereTranslucent) {
     // Opaque pixels with and without an alpha channel, a half-transparent
     // one, drawn over the edges: each pixel where the painter puts it. The
-    // wide image is cut by the edges to rows of 1 to 40 pixels.
-    QImage wide(40, 6, QImage::Format_RGB32);
+    // band image is cut by the edges to rows of 1 to 40 pixels.
+    QImage band(40, 6, QImage::Format_RGB32);
     for (int y = 0; y < 6; y++) {
-        for (int x = 0; x < 40; x++) wide.setPixel(x, y, qRgb(6 * x, 40 * y, 255 - 6 * x));
+        for (int x = 0; x < 40; x++) band.setPixel(x, y, qRgb(6 * x, 40 * y, 255 - 6 * x));
     }
-    ASSERT_TRUE(wide.save("wide.png"));
+    ASSERT_TRUE(band.save("band.png"));
     QImage pattern(5, 4, QImage::Format_ARGB32);
     for (int y = 0; y < 4; y++) {
         for (int x = 0; x < 5; x++) pattern.setPixel(x, y, qRgb(40 * x, 50 * y, 200));
@@ -229,9 +229,9 @@ TEST_F(ImageTest, ImagesLandPixelForPixelAndBlendWhereTranslucent) {
     };
     const Place places[] = {{"opaque.png", 20, 30}, {"plain.png", -2, -1},      {"opaque.png", 497, 298},
                             {"plain.png", 496, 10}, {"translucent.png", 60, 5}, {"opaque.png", 100, -3},
-                            {"wide.png", 7, 50},    {"wide.png", 491, 60},      {"wide.png", 492, 70},
-                            {"wide.png", 467, 80},  {"wide.png", -31, 90},      {"wide.png", -33, 100},
-                            {"wide.png", 499, 110}, {"wide.png", 100, 297},     {"wide.png", 200, -5}};
+                            {"band.png", 7, 50},    {"band.png", 491, 60},      {"band.png", 492, 70},
+                            {"band.png", 467, 80},  {"band.png", -31, 90},      {"band.png", -33, 100},
+                            {"band.png", 499, 110}, {"band.png", 100, 297},     {"band.png", 200, -5}};
     QImage expected(500, 300, QImage::Format_RGB32);
     expected.fill(Qt::white);
     {

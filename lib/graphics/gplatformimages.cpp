@@ -118,17 +118,23 @@ void failOnLoad(gbackend::ImageLoad result, const std::string& name) {
 // disk once per frame, so a file changed on disk is seen by the next frame.
 std::map<std::string, gbackend::LoadedImage> foundThisFrame;  // guarded by osLock
 unsigned long long foundFrame = 0;                            // guarded by osLock
+// The entry found last: the same name is often drawn many times in a row.
+const std::pair<const std::string, gbackend::LoadedImage>* lastFound = nullptr;  // guarded by osLock
 
 /// The image decoded for name earlier in this frame, or null; under osLock.
 const gbackend::LoadedImage* decodedThisFrame(const std::string& name) {
     const unsigned long long frame = gbackend::updatesRequested();
     if (frame != foundFrame) {
         foundThisFrame.clear();
+        lastFound = nullptr;
         foundFrame = frame;
         return nullptr;
     }
+    if (lastFound != nullptr && lastFound->first == name) return &lastFound->second;
     const auto found = foundThisFrame.find(name);
-    return found == foundThisFrame.end() ? nullptr : &found->second;
+    if (found == foundThisFrame.end()) return nullptr;
+    lastFound = &*found;
+    return &found->second;
 }
 
 gbackend::LoadedImage loadImageFile(const std::string& name) {

@@ -81,9 +81,15 @@ Vector<GPoint> starPoints() {
     return points;
 }
 
+/// What the peer's painter draws with.
+enum class Tools {
+    Pen,
+    Brush
+};
+
 struct Kind {
     const char* name;
-    bool fill;  // whether the peer's painter has a brush
+    Tools tools;
     std::function<void(GWindow&, int)> library;
     std::function<void(QPainter&, int)> peer;
 };
@@ -116,33 +122,34 @@ int main(int argc, char** argv) {
     const std::string spriteName = spritePath.toStdString();
 
     const Kind kinds[] = {
-        {"drawLine", false, [](GWindow& w, int i) { w.drawLine(xOf(i), yOf(i), xOf(i) + 100, yOf(i) + 60); },
+        {"drawLine", Tools::Pen, [](GWindow& w, int i) { w.drawLine(xOf(i), yOf(i), xOf(i) + 100, yOf(i) + 60); },
          [](QPainter& p, int i) { p.drawLine(xOf(i), yOf(i), xOf(i) + 100, yOf(i) + 60); }},
-        {"drawRect", false, [](GWindow& w, int i) { w.drawRect(xOf(i), yOf(i), 100, 60); },
+        {"drawRect", Tools::Pen, [](GWindow& w, int i) { w.drawRect(xOf(i), yOf(i), 100, 60); },
          [](QPainter& p, int i) { p.drawRect(xOf(i), yOf(i), 100, 60); }},
-        {"fillRect", true, [](GWindow& w, int i) { w.fillRect(xOf(i), yOf(i), 100, 60); },
+        {"fillRect", Tools::Brush, [](GWindow& w, int i) { w.fillRect(xOf(i), yOf(i), 100, 60); },
          [](QPainter& p, int i) { p.fillRect(xOf(i), yOf(i), 101, 61, Qt::red); }},
-        {"drawOval", false, [](GWindow& w, int i) { w.drawOval(xOf(i), yOf(i), 100, 60); },
+        {"drawOval", Tools::Pen, [](GWindow& w, int i) { w.drawOval(xOf(i), yOf(i), 100, 60); },
          [](QPainter& p, int i) { p.drawEllipse(xOf(i), yOf(i), 100, 60); }},
-        {"fillOval", true, [](GWindow& w, int i) { w.fillOval(xOf(i), yOf(i), 100, 60); },
-         [](QPainter& p, int i) { p.drawEllipse(xOf(i), yOf(i), 100, 60); }},
-        {"drawArc", false, [](GWindow& w, int i) { w.drawArc(xOf(i), yOf(i), 100, 60, 30, 240); },
+        {"fillOval", Tools::Brush, [](GWindow& w, int i) { w.fillOval(xOf(i), yOf(i), 100, 60); },
+         [](QPainter& p, int i) { p.drawEllipse(xOf(i), yOf(i), 101, 61); }},
+        {"drawArc", Tools::Pen, [](GWindow& w, int i) { w.drawArc(xOf(i), yOf(i), 100, 60, 30, 240); },
          [](QPainter& p, int i) { p.drawArc(xOf(i), yOf(i), 100, 60, 30 * 16, 240 * 16); }},
-        {"fillArc", true, [](GWindow& w, int i) { w.fillArc(xOf(i), yOf(i), 100, 60, 30, 240); },
-         [](QPainter& p, int i) { p.drawPie(xOf(i), yOf(i), 100, 60, 30 * 16, 240 * 16); }},
-        {"drawPolygon", false, [&](GWindow& w, int i) { w.drawPolygon(points, xOf(i), yOf(i)); },
+        {"fillArc", Tools::Brush, [](GWindow& w, int i) { w.fillArc(xOf(i), yOf(i), 100, 60, 30, 240); },
+         [](QPainter& p, int i) { p.drawPie(xOf(i), yOf(i), 101, 61, 30 * 16, 240 * 16); }},
+        {"drawPolygon", Tools::Pen, [&](GWindow& w, int i) { w.drawPolygon(points, xOf(i), yOf(i)); },
          [](QPainter& p, int i) { p.drawPolygon(star(xOf(i), yOf(i)), Qt::OddEvenFill); }},
-        {"fillPolygon", true, [&](GWindow& w, int i) { w.fillPolygon(points, xOf(i), yOf(i)); },
+        {"fillPolygon", Tools::Brush, [&](GWindow& w, int i) { w.fillPolygon(points, xOf(i), yOf(i)); },
          [](QPainter& p, int i) { p.drawPolygon(star(xOf(i), yOf(i)), Qt::OddEvenFill); }},
-        {"drawString", false, [](GWindow& w, int i) { w.drawString("Score: 12345 lives 3", xOf(i), yOf(i) + 20); },
+        {"drawString", Tools::Pen, [](GWindow& w, int i) { w.drawString("Score: 12345 lives 3", xOf(i), yOf(i) + 20); },
          [&](QPainter& p, int i) { p.drawText(xOf(i), yOf(i) + 20, text); }},
-        {"drawImage", false, [&](GWindow& w, int i) { w.drawImage(spriteName, xOf(i), yOf(i)); },
+        {"drawImage", Tools::Pen, [&](GWindow& w, int i) { w.drawImage(spriteName, xOf(i), yOf(i)); },
          [&](QPainter& p, int i) { p.drawImage(xOf(i), yOf(i), decoded); }},
     };
     std::printf(
         "GWindow: the library's public calls, pen RED, font SansSerif-14, image by file name\n"
-        "QPainter: one painter open on a 500x300 RGB32 QImage for all calls, antialiasing off, pen red\n"
-        "  width 1, brush red when filling, the same font, the image decoded once into a QImage\n");
+        "QPainter: one painter open on a 500x300 RGB32 QImage for all calls, antialiasing off; outlines\n"
+        "  with a red pen of width 1, fills with a red brush and no pen; the same font; the image\n"
+        "  decoded once into a QImage\n");
     const std::vector<std::string> only(argv + 1, argv + argc);
     const int rounds = only.empty() ? kRounds : kProfilingRounds;
     std::printf("device pixel ratio %g, median of %d rounds of %d calls, (pin it to one core with taskset)\n",
@@ -152,11 +159,13 @@ int main(int argc, char** argv) {
     double worst = 0;
     for (const Kind& kind : kinds) {
         if (!only.empty() && std::find(only.begin(), only.end(), kind.name) == only.end()) continue;
-        // The peer's painter, set up as a plain program would: a one-pixel
-        // solid pen, a brush when filling, the font; open for the whole kind.
+        // The peer's painter, set up as a skilled program would: a one-pixel
+        // solid pen for outlines, only a brush for fills (a pen would stroke
+        // the outline as well), the font; open for the whole kind. Filled
+        // ovals and wedges cover width + 1 by height + 1 pixels, as ours do.
         const auto setUp = [&](QPainter& painter) {
-            painter.setPen(QPen(Qt::red, 1));
-            if (kind.fill) painter.setBrush(Qt::red);
+            painter.setPen(kind.tools == Tools::Brush ? QPen(Qt::NoPen) : QPen(Qt::red, 1));
+            if (kind.tools == Tools::Brush) painter.setBrush(Qt::red);
             painter.setFont(font);
         };
         // One call of each side on white, compared pixel for pixel.

@@ -92,8 +92,25 @@ void ArcSector::sideColumns(bool ofStart, long long row, long long left, long lo
         if (!atLeft) last = left - 1;
         return;
     }
-    // The test changes once between left and right: find where.
+    // The test changes once between left and right: after low, the last
+    // column where it holds as at left. Start where the ray crosses the row.
+    const double rayX = ofStart ? startX : endX, rayY = ofStart ? startY : endY;
+    const double crossing = (py * rayX / rayY / height + width - 1) / 2;
     long long low = left, high = right;  // holds(low) == atLeft, holds(high) == atRight
+    if (std::fabs(crossing) < 1e18) {
+        long long guess = std::max(left, std::min(right - 1, static_cast<long long>(std::floor(crossing))));
+        // A few steps from the guess; the rounding of the crossing is off by a column or so.
+        for (int step = 0; step < 4 && high - low > 1; step++) {
+            if (holds(guess) == atLeft) {
+                low = guess;
+                guess++;
+            } else {
+                high = guess;
+                guess--;
+            }
+            if (guess <= low || guess >= high) break;
+        }
+    }
     while (high - low > 1) {
         const long long middle = low + (high - low) / 2;
         (holds(middle) == atLeft ? low : high) = middle;

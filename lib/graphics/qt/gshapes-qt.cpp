@@ -461,8 +461,9 @@ void framePolygon(const std::vector<PixelPoint>& points, int rgb) {
     // Scratch space kept between calls: outlines are drawn often.
     thread_local std::vector<std::pair<long long, long long>> corners;
     thread_local Intervals previous, current, following;
+    thread_local gplatform::PolygonRows rows;
     if (deviceCorners(*image, points, corners)) {
-        gplatform::PolygonRows rows(corners);
+        rows.reset(corners);
         const long long top = std::max(rows.top(), 0LL), bottom = std::min(rows.bottom(), canvas.height - 1);
         if (top > bottom) return;
         rows.row(top - 1, previous);
@@ -506,7 +507,8 @@ void fillPolygon(const std::vector<PixelPoint>& points, int rgb) {
     }
     const Canvas canvas(*image);
     const QRgb color = opaque(rgb);
-    gplatform::PolygonRows rows(corners);
+    thread_local gplatform::PolygonRows rows;
+    rows.reset(corners);
     const long long top = std::max(rows.top(), 0LL), bottom = std::min(rows.bottom(), canvas.height - 1);
     for (long long y = top; y <= bottom; y++) {
         rows.row(y, columns);

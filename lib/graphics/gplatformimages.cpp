@@ -27,9 +27,20 @@ struct ImageSize {
 /// each other are kept as one run.
 class ImageTable {
 public:
-    /// Appends an entry and answers its index; fails once indexes run out.
+    /// Appends an entry and answers its index. Once every int index is
+    /// taken (after days of drawing) the last entry is the newest image.
     int add(ImageSize size) {
-        if (count == std::numeric_limits<int>::max()) error("The image table is full");
+        if (count == std::numeric_limits<int>::max()) {
+            Run& last = runs.back();
+            if (last.size.width != size.width || last.size.height != size.height) {
+                if (last.first == count - 1) {
+                    last.size = size;
+                } else {
+                    runs.push_back({count - 1, size});
+                }
+            }
+            return count - 1;
+        }
         if (runs.empty() || runs.back().size.width != size.width || runs.back().size.height != size.height) {
             runs.push_back({count, size});
         }

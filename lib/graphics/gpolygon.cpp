@@ -56,13 +56,12 @@ void PolygonRows::row(long long y, std::vector<std::pair<long long, long long>>&
         if (e.bottom <= y) continue;
         active[kept++] = active[k];
         if (e.at == y - 1) {
-            // One row down: x grows by dx / dy, the excess kept in error.
-            e.x += e.step;
+            // One row down: x grows by dx / dy, the excess kept in error;
+            // without a branch, which slopes would make unpredictable.
             e.error -= e.stepError;
-            if (e.error < 0) {
-                e.error += e.dy;
-                e.x++;
-            }
+            const long long carry = -static_cast<long long>(e.error < 0);  // all ones or zero
+            e.error += carry & e.dy;
+            e.x += e.step - carry;
         } else {
             const long long numerator = (y - e.y0) * e.dx;
             const long long q = -floorQuotient(-numerator, e.dy);  // ceiling

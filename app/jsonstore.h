@@ -84,10 +84,23 @@ public:
     private:
         JSONStore& store;
     };
-    /// The entry of key in dictionary, made with a node from the store.
-    JSONElement*& entry(Dictionary& dictionary, std::string&& key) {
+    /// An entry of a dictionary still being read: a node in no map yet.
+    using Entry = containersdetail::QuilletMapDrain::Node<Dictionary>;
+    /// A new entry holding key and a null value.
+    Entry* entry(std::string&& key) {
         NodeSource source(*this);
-        return containersdetail::QuilletMapDrain::entryWith(dictionary, std::move(key), source);
+        return containersdetail::QuilletMapDrain::detachedEntry(static_cast<Dictionary*>(nullptr), std::move(key), source);
+    }
+    /// Frees an entry that went into no dictionary, not its value.
+    void give(Entry* entry) {
+        NodeSource source(*this);
+        containersdetail::QuilletMapDrain::freeDetached(entry, source);
+    }
+    /// Fills the empty dictionary with count entries, entryAt(0) to
+    /// entryAt(count - 1), whose keys ascend strictly.
+    template <typename EntryAt>
+    static void adopt(Dictionary& dictionary, EntryAt entryAt, int count) {
+        containersdetail::QuilletMapDrain::adoptSorted(dictionary, entryAt, count);
     }
     /// Calls fn(key, value) for each entry of dictionary in key order and
     /// then frees the dictionary.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <map>
 #include <new>
 #include <sstream>
 #include <string>
@@ -74,6 +75,29 @@ TEST(JSONPrint, BothPrintersWriteTheValueCompactWithKeysInOrder) {
         SCOPED_TRACE(c.text.substr(0, 60));
         EXPECT_TRUE(printedApart(c.text) == c.printed) << "prettyPrintJSON";
         EXPECT_TRUE(printedWhileFreed(c.text) == c.printed + "\n") << "printAndDisposeJSON";
+    }
+}
+
+TEST(JSONPrint, OfARepeatedKeyTheLastValueStaysInDictionariesOfEverySize) {
+    // Keys in and out of order, repeated at once, later, and many times over.
+    for (int count : {2, 63, 64, 65, 200, 3000}) {
+        SCOPED_TRACE(count);
+        std::map<std::string, std::string> last;
+        std::string text = "{";
+        for (int i = 0; i < count; i++) {
+            int k = i % 3 == 0 ? i % 7 : (i * 31) % (count / 2 + 1);
+            std::string key = "\"" + std::string(k % 2 ? "key with a long shared head " : "k") + std::to_string(k) + "\"";
+            std::string value = i % 5 == 0 ? "[" + std::to_string(i) + ",{\"x\":\"y\"}]" : std::to_string(i);
+            if (i > 0) text += ",";
+            text += key + ":" + value;
+            last[key] = value;
+        }
+        text += "}";
+        std::string printed = "{";
+        for (const auto& entry : last) printed += (printed.size() > 1 ? "," : "") + entry.first + ":" + entry.second;
+        printed += "}";
+        EXPECT_TRUE(printedApart(text) == printed);
+        EXPECT_TRUE(printedWhileFreed(text) == printed + "\n");
     }
 }
 

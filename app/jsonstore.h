@@ -169,7 +169,7 @@ private:
     /// Bytes in one block of parts.
     static constexpr size_t kBlockSize = size_t(1) << 16;
     /// Blocks kept once every part is freed; more are given back.
-    static constexpr size_t kBlocksKept = 1024;
+    static constexpr size_t kBlocksKept = 4096;
 
     /// A freed part, linked to the next one of its size.
     struct FreePart {

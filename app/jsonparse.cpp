@@ -374,11 +374,22 @@ private:
 }  // namespace
 
 JSONElement* parseJSON(TokenScanner& scanner) {
+    JSONStore& store = JSONStore::local();
+    bool alone = store.empty();
     {
-        Reader reader(scanner);
-        try {
-            return reader.read();
-        } catch (std::bad_alloc&) {}
+        JSONElement* element = nullptr;
+        bool read = false;
+        {
+            Reader reader(scanner);
+            try {
+                element = reader.read();
+                read = true;
+            } catch (std::bad_alloc&) {}
+        }
+        if (read) {
+            store.noteRead(alone ? element : nullptr);
+            return element;
+        }
     }
     // What was read is freed by now, so the message has room.
     error(kOutOfMemory);

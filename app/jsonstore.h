@@ -116,6 +116,47 @@ public:
         give(dictionary);
     }
 
+    /// Calls fn(key, value) for each entry of dictionary in key order and
+    /// destroys the dictionary, leaving the storage of its parts in use, for
+    /// forgetAll.
+    template <typename Function>
+    void drainAndForget(Dictionary* dictionary, Function fn) {
+        struct Forget {
+            void give(void*) {}
+        } source;
+        try {
+            containersdetail::QuilletMapDrain::mapAllAndGive(*dictionary, fn, source);
+        } catch (...) {
+            destroy(dictionary);
+            throw;
+        }
+        destroy(dictionary);
+    }
+
+    /// Destroys a part, leaving its storage in use, for forgetAll.
+    static void destroy(JSONElement*) {}
+    static void destroy(std::string* text) { text->~basic_string(); }
+    static void destroy(Array* array) { array->~Array(); }
+    static void destroy(Dictionary* dictionary) { dictionary->~Dictionary(); }
+
+    /// Whether no part is in use.
+    bool empty() const { return live == 0; }
+    /// Notes the value just read, null if other parts were in use before it.
+    void noteRead(const JSONElement* element) {
+        lastRead = element;
+        liveAtRead = live;
+    }
+    /// Whether element is the value noted last and every part in use is one of its.
+    bool holdsOnly(const JSONElement* element) const {
+        return element != nullptr && element == lastRead && live == liveAtRead;
+    }
+    /// Frees every part at once: each one must be destroyed or no longer used.
+    void forgetAll() {
+        live = 0;
+        lastRead = nullptr;
+        startOver();
+    }
+
     /// Notes that dictionary's entries are all read: the parts made since it
     /// was, when they lie after it in its block, are where its entries are.
     void close(Dictionary* dictionary) {
@@ -181,6 +222,8 @@ private:
     char* cursor = nullptr;
     char* limit = nullptr;
     size_t live = 0;
+    const JSONElement* lastRead = nullptr;
+    size_t liveAtRead = 0;
     FreePart* freeElements = nullptr;
     FreePart* freeStrings = nullptr;
     FreePart* freeArrays = nullptr;

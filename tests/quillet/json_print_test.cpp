@@ -101,6 +101,29 @@ TEST(JSONPrint, OfARepeatedKeyTheLastValueStaysInDictionariesOfEverySize) {
     }
 }
 
+TEST(JSONPrintAndDispose, AValueHeldWhileAnotherIsPrintedAndFreedStaysWhole) {
+    const std::string first = "{\"b\":[1,\"" + std::string(40, 'x') + "\"],\"a\":{\"d\":true,\"c\":\"s\"}}";
+    const std::string firstPrinted = "{\"a\":{\"c\":\"s\",\"d\":true},\"b\":[1,\"" + std::string(40, 'x') + "\"]}";
+    const std::string second = "[{\"z\":2,\"y\":\"" + std::string(30, 'y') + "\"},7]";
+    const std::string secondPrinted = "[{\"y\":\"" + std::string(30, 'y') + "\",\"z\":2},7]";
+    // Freed in the order read and in the other order, then a value alone.
+    for (bool firstGoesFirst : {true, false}) {
+        SCOPED_TRACE(firstGoesFirst);
+        JSONElement* a = read(first);
+        JSONElement* b = read(second);
+        std::ostringstream out;
+        printAndDisposeJSON(firstGoesFirst ? a : b, out);
+        JSONElement* held = firstGoesFirst ? b : a;
+        std::string heldText;
+        prettyPrintJSON(held, heldText);
+        EXPECT_EQ(heldText, firstGoesFirst ? secondPrinted : firstPrinted);
+        printAndDisposeJSON(held, out);
+        EXPECT_EQ(out.str(), firstGoesFirst ? firstPrinted + "\n" + secondPrinted + "\n"
+                                            : secondPrinted + "\n" + firstPrinted + "\n");
+        EXPECT_EQ(printedWhileFreed(first), firstPrinted + "\n");
+    }
+}
+
 TEST(JSONPrintAndDispose, IntegersPrintInDecimal) {
     const char* const cases[][2] = {
         {"0", "0"},

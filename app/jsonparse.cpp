@@ -362,8 +362,9 @@ private:
         JSONElement* dictionary = open.dictionary;
         sortOpenEntries(open);
         PendingEntry* pending = entries.data() + open.first;
-        JSONStore::adopt(*dictionary->value.dictionaryValue, [pending](int i) { return pending[i].entry; },
-                         static_cast<int>(open.sorted));
+        JSONStore::adopt(
+            *dictionary->value.dictionaryValue, [pending](int i) { return pending[i].entry; },
+            static_cast<int>(open.sorted));
         entries.resize(open.first);
         store.close(dictionary->value.dictionaryValue);
         stack.pop_back();

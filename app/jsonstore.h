@@ -89,7 +89,8 @@ public:
     /// A new entry holding key and a null value.
     Entry* entry(std::string&& key) {
         NodeSource source(*this);
-        return containersdetail::QuilletMapDrain::detachedEntry(static_cast<Dictionary*>(nullptr), std::move(key), source);
+        return containersdetail::QuilletMapDrain::detachedEntry(static_cast<Dictionary*>(nullptr), std::move(key),
+                                                                source);
     }
     /// Frees an entry that went into no dictionary, not its value.
     void give(Entry* entry) {
@@ -107,13 +108,7 @@ public:
     template <typename Function>
     void drain(Dictionary* dictionary, Function fn) {
         NodeSource source(*this);
-        try {
-            containersdetail::QuilletMapDrain::mapAllAndGive(*dictionary, fn, source);
-        } catch (...) {
-            give(dictionary);
-            throw;
-        }
-        give(dictionary);
+        drainWith(dictionary, fn, source, [this](Dictionary* done) { give(done); });
     }
 
     /// Calls fn(key, value) for each entry of dictionary in key order and
@@ -124,13 +119,7 @@ public:
         struct Forget {
             void give(void*) {}
         } source;
-        try {
-            containersdetail::QuilletMapDrain::mapAllAndGive(*dictionary, fn, source);
-        } catch (...) {
-            destroy(dictionary);
-            throw;
-        }
-        destroy(dictionary);
+        drainWith(dictionary, fn, source, [](Dictionary* done) { destroy(done); });
     }
 
     /// Destroys a part, leaving its storage in use, for forgetAll.
@@ -244,6 +233,18 @@ private:
         if (--live == 0) startOver();
     }
     void* takeSlow(size_t size, FreePart*& freed);
+    // Drains dictionary, its nodes going to source, and then ends it with
+    // finish, also when fn throws.
+    template <typename Function, typename Source, typename Finish>
+    static void drainWith(Dictionary* dictionary, Function& fn, Source& source, Finish finish) {
+        try {
+            containersdetail::QuilletMapDrain::mapAllAndGive(*dictionary, fn, source);
+        } catch (...) {
+            finish(dictionary);
+            throw;
+        }
+        finish(dictionary);
+    }
     void startOver();
 };
 

@@ -1,8 +1,8 @@
 #include "map.h"
 #include "containerpeek.h"
 #include "errorexpect.h"
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <new>
 #include <set>
@@ -246,10 +246,11 @@ TEST(Map, DrainThatThrowsPartwayStillEmptiesTheMap) {
         Map<int, std::string> m = scrambledMap(64);
         std::vector<int> seen;
         EXPECT_THROW(containersdetail::QuilletMapDrain::mapAllAndClear(m,
-                                                   [&seen, stopAt](const int& key, std::string&) {
-                                                       if (key == stopAt) throw std::runtime_error("stop");
-                                                       seen.push_back(key);
-                                                   }),
+                                                                       [&seen, stopAt](const int& key, std::string&) {
+                                                                           if (key == stopAt)
+                                                                               throw std::runtime_error("stop");
+                                                                           seen.push_back(key);
+                                                                       }),
                      std::runtime_error);
         EXPECT_EQ(static_cast<int>(seen.size()), stopAt);
         EXPECT_EQ(m.size(), 0);
@@ -350,7 +351,8 @@ TEST(Map, SortedDetachedEntriesMakeABalancedTreeThatTakesMoreKeys) {
             nodes.push_back(Drain::detachedEntry(&m, std::string(key), source));
             nodes.back()->value = static_cast<int>(nodes.size());
         }
-        Drain::adoptSorted(m, [&nodes](int i) { return nodes[static_cast<size_t>(i)]; }, n);
+        Drain::adoptSorted(
+            m, [&nodes](int i) { return nodes[static_cast<size_t>(i)]; }, n);
         EXPECT_EQ(m.size(), n);
         EXPECT_EQ(keysOf(m), keys);
         // As low as a binary tree of n nodes can be.
@@ -363,7 +365,8 @@ TEST(Map, SortedDetachedEntriesMakeABalancedTreeThatTakesMoreKeys) {
         EXPECT_NE(ContainerPeek::checkedHeight(m), -1);
         EXPECT_EQ(m.size(), n + 50);
         std::vector<std::string> seen;
-        Drain::mapAllAndGive(m, [&seen](const std::string& key, int) { seen.push_back(key); }, source);
+        Drain::mapAllAndGive(
+            m, [&seen](const std::string& key, int) { seen.push_back(key); }, source);
         EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
         EXPECT_EQ(seen.size(), static_cast<size_t>(n + 50));
         EXPECT_TRUE(source.out.empty());

@@ -86,7 +86,8 @@ TEST(JSONPrint, OfARepeatedKeyTheLastValueStaysInDictionariesOfEverySize) {
         std::string text = "{";
         for (int i = 0; i < count; i++) {
             int k = i % 3 == 0 ? i % 7 : (i * 31) % (count / 2 + 1);
-            std::string key = "\"" + std::string(k % 2 ? "key with a long shared head " : "k") + std::to_string(k) + "\"";
+            std::string key =
+                "\"" + std::string(k % 2 ? "key with a long shared head " : "k") + std::to_string(k) + "\"";
             std::string value = i % 5 == 0 ? "[" + std::to_string(i) + ",{\"x\":\"y\"}]" : std::to_string(i);
             if (i > 0) text += ",";
             text += key + ":" + value;

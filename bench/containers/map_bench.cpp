@@ -1,18 +1,24 @@
-// Map against std::map and against std::pmr::map on a pooled memory resource
-// (nodes from an unsynchronized pool, as Map takes them from its own), in the
-// same run, on three workloads: many small dictionaries of quoted keys filled,
-// walked twice and cleared (the document reader's pattern), a large map of
-// string keys with shared stems, and a large map of integers. The three run in
-// turn each round; prints the best round of each and Map's time over each peer's.
+// Map against std::map and against std::pmr::map on two memory resources, in
+// the same run: an unsynchronized pool (nodes reused after a clear, as Map
+// reuses its own) and an arena (a monotonic buffer, released after each
+// clear, the fastest a pmr user can make a map that is filled and thrown away).
+// Three workloads: many small dictionaries of quoted keys filled, walked twice
+// and cleared (the document reader's pattern), a large map of string keys with
+// shared stems, and a large map of integers. The four run in turn each round;
+// prints the best round of each and Map's time over each peer's (below 1: Map
+// is faster).
 // Run: map_bench [ROUNDS [WORKLOAD]], WORKLOAD one of dictionaries, strings, integers.
 #include "../common/apikeys.h"
 #include "../common/xorshift.h"
 #include "map.h"
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <memory>
 #include <memory_resource>
 #include <string>
 #include <vector>
@@ -61,16 +67,13 @@ double secondsOf(Run run) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-/// The best of rounds runs of each of the three, taken in turn.
-template <typename RunMap, typename RunStd, typename RunPooled>
-void bestSeconds(int rounds, RunMap runMap, RunStd runStd, RunPooled runPooled, double best[3]) {
-    best[0] = best[1] = best[2] = 1e30;
+/// The best of rounds runs of each of runs, taken in turn.
+std::vector<double> bestSeconds(int rounds, const std::vector<std::function<void()>>& runs) {
+    std::vector<double> best(runs.size(), 1e30);
     for (int r = 0; r < rounds; r++) {
-        double seconds[3] = {secondsOf(runMap), secondsOf(runStd), secondsOf(runPooled)};
-        for (int i = 0; i < 3; i++) {
-            if (seconds[i] < best[i]) best[i] = seconds[i];
-        }
+        for (std::size_t i = 0; i < runs.size(); i++) best[i] = std::min(best[i], secondsOf(runs[i]));
     }
+    return best;
 }
 
 /// A std::pmr::map whose nodes come from a pool that lives as long as it.
@@ -78,6 +81,27 @@ template <typename Key, typename Value>
 struct PooledMap {
     std::pmr::unsynchronized_pool_resource pool;
     std::pmr::map<Key, Value> map{&pool};
+    void clear() { map.clear(); }
+};
+
+/// A std::pmr::map whose nodes come from an arena, released at each clear;
+/// a small map never leaves the arena's first buffer.
+template <typename Key, typename Value>
+struct ArenaMap {
+    alignas(std::max_align_t) unsigned char first[16384];
+    std::pmr::monotonic_buffer_resource arena{first, sizeof first};
+    std::pmr::map<Key, Value> map{&arena};
+    void clear() {
+        map.clear();
+        arena.release();
+    }
+};
+
+/// A std::map behind the same face as the two above.
+template <typename Key, typename Value>
+struct PlainMap {
+    std::map<Key, Value> map;
+    void clear() { map.clear(); }
 };
 
 uintptr_t sink = 0;
@@ -95,14 +119,16 @@ __attribute__((noinline)) void dictionariesMap(const std::vector<std::vector<std
     sink += sum;
 }
 
-template <typename StdMap>
-__attribute__((noinline)) void dictionariesStd(const std::vector<std::vector<std::string>>& dictionaries, StdMap& map) {
+template <typename Holder>
+__attribute__((noinline)) void dictionariesStd(const std::vector<std::vector<std::string>>& dictionaries,
+                                               Holder& held) {
     uintptr_t sum = 0;
+    auto& map = held.map;
     for (const std::vector<std::string>& keys : dictionaries) {
         for (const std::string& key : keys) map[key] = const_cast<std::string*>(&key);
         for (const auto& entry : map) sum += entry.first.size() + reinterpret_cast<uintptr_t>(entry.second);
         for (const auto& entry : map) sum ^= reinterpret_cast<uintptr_t>(entry.second);
-        map.clear();
+        held.clear();
     }
     sink += sum;
 }
@@ -117,14 +143,15 @@ __attribute__((noinline)) void longKeysMap(const std::vector<std::string>& keys)
     sink += static_cast<uintptr_t>(found);
 }
 
-template <typename StdMap>
-__attribute__((noinline)) void longKeysStd(const std::vector<std::string>& keys, StdMap& map) {
+template <typename Holder>
+__attribute__((noinline)) void longKeysStd(const std::vector<std::string>& keys, Holder& held) {
+    auto& map = held.map;
     for (const std::string& key : keys) map[key] = 1;
     int found = 0;
     for (const std::string& key : keys) found += static_cast<int>(map.count(key));
     for (const auto& entry : map) found += static_cast<int>(entry.first.size());
     sink += static_cast<uintptr_t>(found);
-    map.clear();
+    held.clear();
 }
 
 __attribute__((noinline)) void integersMap(const std::vector<int>& keys) {
@@ -135,37 +162,42 @@ __attribute__((noinline)) void integersMap(const std::vector<int>& keys) {
     sink += static_cast<uintptr_t>(sum);
 }
 
-template <typename StdMap>
-__attribute__((noinline)) void integersStd(const std::vector<int>& keys, StdMap& map) {
+template <typename Holder>
+__attribute__((noinline)) void integersStd(const std::vector<int>& keys, Holder& held) {
+    auto& map = held.map;
     for (int key : keys) map[key] += 1;
     long sum = 0;
     for (const auto& entry : map) sum += entry.first * entry.second;
     sink += static_cast<uintptr_t>(sum);
-    map.clear();
+    held.clear();
 }
 
-void report(const char* name, const double seconds[3]) {
-    std::printf("%-32s Map %7.2f ms  std::map %7.2f ms (ratio %.2f)  pooled pmr::map %7.2f ms (ratio %.2f)\n", name,
-                seconds[0] * 1e3, seconds[1] * 1e3, seconds[0] / seconds[1], seconds[2] * 1e3, seconds[0] / seconds[2]);
+void report(const char* name, const std::vector<double>& seconds) {
+    std::printf("%-32s Map %7.2f ms", name, seconds[0] * 1e3);
+    const char* peers[] = {"std::map", "pooled pmr::map", "arena pmr::map"};
+    for (std::size_t i = 1; i < seconds.size(); i++)
+        std::printf("  %s %7.2f ms (ratio %.2f)", peers[i - 1], seconds[i] * 1e3, seconds[0] / seconds[i]);
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
-// Times Map's run against runStd on a std::map and on a pooled
-// std::pmr::map, each made inside its timed run, as Map's is.
+// Times Map's run against runStd on a std::map, a pooled std::pmr::map and
+// an arena std::pmr::map, each made inside its timed run, as Map's is.
 template <typename Key, typename Value, typename RunMap, typename RunStd>
 void compareMaps(const char* name, int rounds, RunMap runMap, RunStd runStd) {
-    double best[3];
-    bestSeconds(
-        rounds, runMap,
-        [&] {
-            std::map<Key, Value> map;
-            runStd(map);
-        },
-        [&] {
-            PooledMap<Key, Value> pooled;
-            runStd(pooled.map);
-        },
-        best);
-    report(name, best);
+    report(name, bestSeconds(rounds, {runMap,
+                                      [&] {
+                                          PlainMap<Key, Value> plain;
+                                          runStd(plain);
+                                      },
+                                      [&] {
+                                          PooledMap<Key, Value> pooled;
+                                          runStd(pooled);
+                                      },
+                                      [&] {
+                                          auto arena = std::make_unique<ArenaMap<Key, Value>>();
+                                          runStd(*arena);
+                                      }}));
 }
 
 }  // namespace
@@ -182,14 +214,14 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "dictionaries")
         compareMaps<std::string, void*>(
             "200000 dictionaries, 5-15 keys", rounds, [&] { dictionariesMap(dictionaries); },
-            [&](auto& map) { dictionariesStd(dictionaries, map); });
+            [&](auto& held) { dictionariesStd(dictionaries, held); });
     if (only.empty() || only == "strings")
         compareMaps<std::string, int>(
             "100000 string keys, 0-40 bytes", rounds, [&] { longKeysMap(longKeys); },
-            [&](auto& map) { longKeysStd(longKeys, map); });
+            [&](auto& held) { longKeysStd(longKeys, held); });
     if (only.empty() || only == "integers")
         compareMaps<int, int>(
             "300000 integer keys", rounds, [&] { integersMap(integers); },
-            [&](auto& map) { integersStd(integers, map); });
+            [&](auto& held) { integersStd(integers, held); });
     return sink == 42 ? 1 : 0;
 }

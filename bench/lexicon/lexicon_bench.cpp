@@ -1,11 +1,12 @@
-// Lexicon against the standard containers in the same run, on the system word
-// list loaded from its text file and from a compiled graph: loading (against
-// filling a std::unordered_set from the same lines), contains (against
-// std::unordered_set::count) and containsPrefix (against std::set::lower_bound),
-// for hits and misses apart. Each round times every side in turn; prints the
-// median round of each as ns a call and Lexicon's speed over each peer's
-// (above 1: Lexicon is faster).
-// Run: lexicon_bench [ROUNDS]
+// Lexicon against the standard containers in the same run, on several word
+// lists: the system list, its lower-case a-z words (the list the docs compile
+// into a graph) and a generated one, each loaded from its text file and from
+// a compiled graph. Times loading (against filling a std::unordered_set and a
+// std::set from the same lines), contains (against unordered_set::count and
+// set::count) and containsPrefix (against set::lower_bound), hits and misses
+// apart. Each round times every side in turn; prints the median round of each
+// as ns a call and Lexicon's speed over each peer's (above 1: Lexicon is faster).
+// Run: lexicon_bench [ROUNDS [WORDFILE...]]
 #include "lexicon.h"
 #include "lexiconbuild.h"
 #include <algorithm>
@@ -22,14 +23,22 @@
 
 namespace {
 
+std::string lowerCase(std::string s) {
+    for (char& ch : s) {
+        if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+    }
+    return s;
+}
+
 struct Fixture {
-    std::vector<std::string> words;
-    std::vector<std::string> hits;          // every word, shuffled
+    std::string textPath;
+    std::string graphPath;
+    std::vector<std::string> words;         // as Lexicon keeps them: lower case, distinct, ascending
+    std::vector<std::string> written;       // every non-empty line as the file has it, shuffled
+    std::vector<std::string> hits;          // every non-empty word, shuffled
     std::vector<std::string> misses;        // as many absent words
     std::vector<std::string> prefixHits;    // a prefix of each word
-    std::vector<std::string> prefixMisses;  // as many strings no word begins with
-    std::string graphPath = std::string(LEXICON_BENCH_DIR) + "/words.dat";
-    std::string textPath = SYSTEM_WORDS_FILE;
+    std::vector<std::string> prefixMisses;  // strings no word begins with
     std::size_t edgeCount = 0;
 };
 
@@ -38,18 +47,19 @@ void writeFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-/// The words of the system list as Lexicon keeps them (lower case), the a-z
-/// ones compiled into a graph, and shuffled probe lists.
-Fixture makeFixture() {
+/// The words of the text list at path, its a-z ones compiled into a graph
+/// file, and shuffled probe lists.
+Fixture makeFixture(const std::string& path, const std::string& graphPath) {
     Fixture f;
-    std::ifstream dict(f.textPath);
+    f.textPath = path;
+    f.graphPath = graphPath;
+    std::ifstream text(path);
     std::set<std::string> unique;
     std::set<std::string> graphWords;
     std::string line;
-    while (std::getline(dict, line)) {
-        for (char& ch : line) {
-            if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
-        }
+    while (std::getline(text, line)) {
+        if (!line.empty()) f.written.push_back(line);
+        line = lowerCase(line);
         unique.insert(line);
         if (lexiconbuild::isGraphWord(line)) graphWords.insert(line);
     }
@@ -74,9 +84,41 @@ Fixture makeFixture() {
         if (next == unique.end() || next->compare(0, noPrefix.size(), noPrefix) != 0)
             f.prefixMisses.push_back(noPrefix);
     }
-    for (auto* list : {&f.hits, &f.misses, &f.prefixHits, &f.prefixMisses})
+    for (auto* list : {&f.written, &f.hits, &f.misses, &f.prefixHits, &f.prefixMisses})
         std::shuffle(list->begin(), list->end(), rng);
     return f;
+}
+
+/// The lines of the system list made of a to z only, as the docs make words.txt.
+bool writeLowerCaseList(const std::string& from, const std::string& to) {
+    std::ifstream text(from);
+    if (!text) return false;
+    std::string kept;
+    std::string line;
+    while (std::getline(text, line)) {
+        if (lexiconbuild::isGraphWord(line)) kept += line + "\n";
+    }
+    writeFile(to, kept);
+    return true;
+}
+
+/// count distinct words of 1 to 20 letters, letters weighted as in English
+/// text, one in ten capitalised, in random order.
+void writeGeneratedList(const std::string& to, std::size_t count) {
+    const char* weighted =
+        "eeeeeeeeeeeettttttttttaaaaaaaaooooooooiiiiiiinnnnnnnssssssrrrrrhhhhhlllldddcccuuummmffppggwwyybbvkxjqz";
+    const std::size_t letters = std::char_traits<char>::length(weighted);
+    std::mt19937 rng(99);
+    std::unordered_set<std::string> seen;
+    std::string text;
+    while (seen.size() < count) {
+        std::string word(1 + rng() % 4 + rng() % 6 + rng() % 11, 'a');
+        for (char& ch : word) ch = weighted[rng() % letters];
+        if (!seen.insert(word).second) continue;
+        if (rng() % 10 == 0) word[0] = char(word[0] - 'a' + 'A');
+        text += word + "\n";
+    }
+    writeFile(to, text);
 }
 
 double secondsOf(const std::function<void()>& run) {
@@ -93,7 +135,7 @@ double median(std::vector<double> values) {
 long sink = 0;
 
 /// Times ours and each peer in turn, rounds times; per is the number of calls a run makes.
-void compare(const char* name, int rounds, double per, const std::function<void()>& ours,
+void compare(const std::string& name, int rounds, double per, const std::function<void()>& ours,
              const std::vector<std::pair<const char*, std::function<void()>>>& peers) {
     std::vector<std::vector<double>> seconds(peers.size() + 1);
     for (int r = 0; r < rounds; r++) {
@@ -101,12 +143,13 @@ void compare(const char* name, int rounds, double per, const std::function<void(
         for (std::size_t i = 0; i < peers.size(); i++) seconds[i + 1].push_back(secondsOf(peers[i].second));
     }
     double mine = median(seconds[0]);
-    std::printf("%-34s Lexicon %9.1f ns", name, mine / per * 1e9);
+    std::printf("  %-37s Lexicon %8.1f ns", name.c_str(), mine / per * 1e9);
     for (std::size_t i = 0; i < peers.size(); i++) {
         double theirs = median(seconds[i + 1]);
-        std::printf("   %s %9.1f ns (speed ratio %.2fx)", peers[i].first, theirs / per * 1e9, theirs / mine);
+        std::printf("   %s %8.1f ns (speed ratio %.2fx)", peers[i].first, theirs / per * 1e9, theirs / mine);
     }
     std::printf("\n");
+    std::fflush(stdout);
 }
 
 template <typename Probe>
@@ -118,27 +161,36 @@ std::function<void()> eachOf(const std::vector<std::string>& probes, Probe probe
     };
 }
 
-}  // namespace
+template <typename Container>
+long fillFromLines(const std::string& path) {
+    std::ifstream input(path);
+    Container container;
+    std::string line;
+    while (std::getline(input, line)) container.insert(line);
+    return long(container.size());
+}
 
-int main(int argc, char** argv) {
-    int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    const Fixture f = makeFixture();
-    std::printf("%s: %zu distinct words; graph of the a-z ones: %zu edges; %d rounds, medians\n", SYSTEM_WORDS_FILE,
+void benchList(const Fixture& f, int rounds) {
+    std::printf("%s: %zu distinct words; graph of the a-z ones: %zu edges; %d rounds, medians\n", f.textPath.c_str(),
                 f.words.size(), f.edgeCount, rounds);
-
-    compare("load the text list (a word)", rounds, double(f.words.size()), [&] { sink += Lexicon(f.textPath).size(); },
-            {{"unordered_set fill", [&] {
-                  std::ifstream input(f.textPath);
-                  std::unordered_set<std::string> set;
-                  std::string line;
-                  while (std::getline(input, line)) set.insert(line);
-                  sink += long(set.size());
-              }}});
+    const double lines = double(f.words.size());
+    compare("load the text list (a word)", rounds, lines, [&] { sink += Lexicon(f.textPath).size(); },
+            {{"unordered_set fill", [&] { sink += fillFromLines<std::unordered_set<std::string>>(f.textPath); }},
+             {"set fill", [&] { sink += fillFromLines<std::set<std::string>>(f.textPath); }}});
+    // The first prefix question sorts the added words; a set is sorted as it fills.
+    compare("load, then one prefix question", rounds, lines,
+            [&] {
+                Lexicon lex(f.textPath);
+                sink += lex.containsPrefix("zz");
+            },
+            {{"set fill", [&] { sink += fillFromLines<std::set<std::string>>(f.textPath); }}});
 
     const std::unordered_set<std::string> hashed(f.words.begin(), f.words.end());
     const std::set<std::string> ordered(f.words.begin(), f.words.end());
     auto hashedCount = [&hashed](const std::string& p) { return long(hashed.count(p)); };
     auto orderedCount = [&ordered](const std::string& p) { return long(ordered.count(p)); };
+    // Case-insensitive lookup in a lower-case set, as a user of one would write it.
+    auto hashedFolded = [&hashed](const std::string& p) { return long(hashed.count(lowerCase(p))); };
     auto orderedPrefix = [&ordered](const std::string& p) {
         auto next = ordered.lower_bound(p);
         return long(next != ordered.end() && next->compare(0, p.size(), p) == 0);
@@ -153,23 +205,41 @@ int main(int argc, char** argv) {
         auto prefix = [&lex](const std::string& p) { return long(lex.containsPrefix(p)); };
         lex.containsPrefix("a");  // the first prefix question sorts the added words
         std::string label = std::string(source) + "-loaded ";
-        compare((label + "contains, hits").c_str(), rounds, double(f.hits.size()), eachOf(f.hits, contains),
+        compare(label + "contains, hits", rounds, double(f.hits.size()), eachOf(f.hits, contains),
                 {{"unordered_set", eachOf(f.hits, hashedCount)}, {"set", eachOf(f.hits, orderedCount)}});
-        compare((label + "contains, misses").c_str(), rounds, double(f.misses.size()), eachOf(f.misses, contains),
+        compare(label + "contains, misses", rounds, double(f.misses.size()), eachOf(f.misses, contains),
                 {{"unordered_set", eachOf(f.misses, hashedCount)}, {"set", eachOf(f.misses, orderedCount)}});
-        compare((label + "containsPrefix, hits").c_str(), rounds, double(f.prefixHits.size()),
-                eachOf(f.prefixHits, prefix), {{"set::lower_bound", eachOf(f.prefixHits, orderedPrefix)}});
-        compare((label + "containsPrefix, misses").c_str(), rounds, double(f.prefixMisses.size()),
-                eachOf(f.prefixMisses, prefix), {{"set::lower_bound", eachOf(f.prefixMisses, orderedPrefix)}});
+        compare(label + "contains, hits as written", rounds, double(f.written.size()), eachOf(f.written, contains),
+                {{"unordered_set of a lower-case copy", eachOf(f.written, hashedFolded)}});
+        compare(label + "containsPrefix, hits", rounds, double(f.prefixHits.size()), eachOf(f.prefixHits, prefix),
+                {{"set::lower_bound", eachOf(f.prefixHits, orderedPrefix)}});
+        compare(label + "containsPrefix, misses", rounds, double(f.prefixMisses.size()), eachOf(f.prefixMisses, prefix),
+                {{"set::lower_bound", eachOf(f.prefixMisses, orderedPrefix)}});
     }
-    {
-        Lexicon lex(f.textPath);
-        compare("first prefix question after a load", rounds, 1.0,
-                [&] {
-                    Lexicon copy(f.textPath);
-                    sink += copy.containsPrefix("zz");
-                },
-                {{"load alone", [&] { sink += Lexicon(f.textPath).size(); }}});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const std::string dir = LEXICON_BENCH_DIR;
+    std::vector<std::string> lists(argv + std::min(argc, 2), argv + argc);
+    if (lists.empty()) {
+        if (writeLowerCaseList(SYSTEM_WORDS_FILE, dir + "/words-a-z.txt")) {
+            lists.push_back(SYSTEM_WORDS_FILE);
+            lists.push_back(dir + "/words-a-z.txt");
+        } else {
+            std::printf("%s is missing (Debian package wamerican): its two lists are left out\n", SYSTEM_WORDS_FILE);
+        }
+        writeGeneratedList(dir + "/words-generated.txt", 300000);
+        lists.push_back(dir + "/words-generated.txt");
+    }
+    for (std::size_t i = 0; i < lists.size(); i++) {
+        if (!std::ifstream(lists[i])) {
+            std::printf("%s cannot be read: left out\n", lists[i].c_str());
+            continue;
+        }
+        benchList(makeFixture(lists[i], dir + "/words-" + std::to_string(i) + ".dat"), rounds);
     }
     return sink == 42 ? 1 : 0;
 }

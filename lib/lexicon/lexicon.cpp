@@ -46,18 +46,20 @@ void Lexicon::clear() {
 
 void Lexicon::add(std::string word) {
     toLowerCaseInPlace(word);
-    if (!contains(word)) addedWords.add(word);
+    if (startEdge != nullptr) {
+        const Edge* last = traceToLastEdge(word);
+        if (last != nullptr && last->endsWord()) return;
+    }
+    addedWords.add(std::move(word));
 }
 
+// The graph and the table both fold case as they compare, so word needs no copy.
 bool Lexicon::contains(const std::string& word) const {
-    if (hasUpperCase(word)) {
-        std::string lower = word;
-        toLowerCaseInPlace(lower);
-        return contains(lower);
+    if (startEdge != nullptr) {
+        const Edge* last = traceToLastEdge(word);
+        if (last != nullptr && last->endsWord()) return true;
     }
-    const Edge* last = traceToLastEdge(word);
-    if (last != nullptr && last->endsWord()) return true;
-    return addedWords.size() > 0 && addedWords.contains(word);
+    return addedWords.contains(word);
 }
 
 bool Lexicon::containsPrefix(const std::string& prefix) const {

@@ -27,6 +27,32 @@ bool readEdgeBlock(std::istream& file, long byteCount, std::vector<Lexicon::Edge
     return true;
 }
 
+/// Calls fn with each line of file, as std::getline would split them, read a block at a time.
+template <typename Fn>
+void forEachLine(std::istream& file, Fn fn) {
+    std::vector<char> block(1 << 16);
+    std::string pending;  // the start of a line that runs into the next block
+    for (;;) {
+        file.read(block.data(), std::streamsize(block.size()));
+        std::streamsize count = file.gcount();
+        if (count <= 0) break;
+        const char* p = block.data();
+        const char* end = p + count;
+        while (const char* newline = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) {
+            if (pending.empty()) {
+                fn(std::string(p, newline));
+            } else {
+                pending.append(p, newline);
+                fn(std::move(pending));
+                pending.clear();
+            }
+            p = newline + 1;
+        }
+        pending.append(p, end);
+    }
+    if (!pending.empty()) fn(std::move(pending));
+}
+
 }  // namespace
 
 void Lexicon::addWordsFromFile(std::string filename) {
@@ -42,8 +68,7 @@ void Lexicon::addWordsFromFile(std::string filename) {
     }
     file.clear();
     file.seekg(0);
-    std::string line;
-    while (std::getline(file, line)) add(line);
+    forEachLine(file, [this](std::string&& line) { add(std::move(line)); });
 }
 
 void Lexicon::readBinaryFile(const std::string& filename) {

@@ -59,6 +59,67 @@ TEST(Lexicon, WordsAlreadyPresentAreNotAddedAgain) {
     EXPECT_EQ(wordsOf(lex), (std::vector<std::string>{"cat", "cow", "dog"}));
 }
 
+TEST(Lexicon, ContainsFoldsOnlyAToZAtEveryPlace) {
+    // Stored bytes that a fold of their upper-case neighbours would wrongly
+    // produce: '`' and '{' (next to '@' and '['), and bytes from 0x80 whose low
+    // seven bits spell a letter.
+    struct Near {
+        char stored;
+        char probe;
+    };
+    const Near nears[] = {{'`', '@'}, {'{', '['}, {'\xe1', '\xc1'}, {'\xfa', '\xda'}, {'a', '\xc1'}, {'z', '\xda'}};
+    for (std::size_t length = 1; length <= 19; length++) {
+        for (std::size_t at = 0; at < length; at++) {
+            std::string base(length, 'm');
+            for (std::size_t i = 0; i < length; i++) base[i] = char('a' + (i * 7 + length) % 26);
+            Lexicon lex;
+            lex.add(base);
+            std::string upper = base;
+            upper[at] = char(upper[at] - 'a' + 'A');
+            EXPECT_TRUE(lex.contains(upper)) << upper;
+            std::string changed = base;
+            changed[at] = char(changed[at] == 'b' ? 'c' : 'b');
+            EXPECT_FALSE(lex.contains(changed)) << changed;
+            EXPECT_FALSE(lex.contains(base.substr(0, length - 1))) << length;
+            EXPECT_FALSE(lex.contains(base + "a")) << length;
+            for (const Near& near : nears) {
+                std::string stored = base;
+                stored[at] = near.stored;
+                std::string probe = base;
+                probe[at] = near.probe;
+                lex.add(stored);
+                EXPECT_TRUE(lex.contains(stored)) << length << ' ' << at;
+                EXPECT_FALSE(lex.contains(probe)) << length << ' ' << at << ' ' << int(near.probe);
+            }
+        }
+    }
+}
+
+TEST(Lexicon, OrderIsByteOrderAcrossTheFirstEightBytes) {
+    // Words that tie on their first eight bytes, end inside them, or hold
+    // NULs and high bytes there; added in two batches so the second merges.
+    using namespace std::string_literals;
+    const std::vector<std::string> words = {
+        "abcdefgh"s, "abcdefgh\0"s, "abcdefghi"s, "abcdefgg\xff"s, "abcdefg"s,   "abcdefg\0"s,
+        "a"s,        "a\0"s,        "a\0\0"s,     "\0"s,           ""s,          "\x80"s,
+        "\xff"s,     "\xff\xff"s,   "ab"s,        "abcdefgh\x01"s, "a\x80"s,     "a\x7f"s,
+        "ab\xffz"s,  "abz"s,        "b"s,         "abcdefghij"s,   "abcdefgha"s, "\x7f"s,
+        "zz"s,       "abcdefgi"s,   "aa"s,        "abcdefgh\xff"s,
+    };
+    Lexicon lex;
+    std::set<std::string> expected;
+    for (std::size_t i = 0; i < words.size(); i++) {
+        lex.add(words[i]);
+        expected.insert(words[i]);
+        if (i == words.size() / 2) {
+            EXPECT_EQ(wordsOf(lex), std::vector<std::string>(expected.begin(), expected.end()));
+        }
+    }
+    EXPECT_EQ(wordsOf(lex), std::vector<std::string>(expected.begin(), expected.end()));
+    EXPECT_TRUE(lex.containsPrefix("abcdefgh\0"s));
+    EXPECT_FALSE(lex.containsPrefix("abcdefgh\x02"s));
+}
+
 struct LookupCase {
     const char* text;
     bool contains;

@@ -2,6 +2,8 @@
 
 #include "lexiconhelpers.h"
 #include <gtest/gtest.h>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,37 @@ TEST(LexiconFile, TextWordLists) {
     }
     Lexicon crlf(writeScratchFile("crlf.txt", "cat\r\n"));
     EXPECT_FALSE(crlf.contains("cat"));
+}
+
+TEST(LexiconFile, LongTextListsKeepEveryLine) {
+    // Lines of every length up to one longer than the read block, so some
+    // run across block boundaries, some end right at one, and the last has no
+    // newline; expected words from splitting the text here.
+    std::mt19937 rng(31);
+    std::string text;
+    for (int i = 0; i < 30000; i++) {
+        std::size_t length = i == 12345 ? 70000 : rng() % 25;
+        for (std::size_t k = 0; k < length; k++) text += char('a' + rng() % 26);
+        text += '\n';
+    }
+    text += "Tail";
+    std::set<std::string> expected;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        expected.insert(text.substr(start, end - start));
+    expected.insert("tail");
+    Lexicon lex(writeScratchFile("long.txt", text));
+    EXPECT_EQ(lex.size(), int(expected.size()));
+    EXPECT_TRUE(wordsOf(lex) == std::vector<std::string>(expected.begin(), expected.end()));
+    // A line that ends just before a block boundary, and one that starts at it.
+    for (std::size_t at : {std::size_t(65535), std::size_t(65536), std::size_t(65537)}) {
+        std::string split(at - 1, 'x');
+        split += "\nab\n";
+        Lexicon two(writeScratchFile("split.txt", split));
+        EXPECT_TRUE(two.contains(std::string(at - 1, 'x'))) << at;
+        EXPECT_TRUE(two.contains("ab")) << at;
+        EXPECT_EQ(two.size(), 2) << at;
+    }
 }
 
 TEST(LexiconFile, TextAfterGraphAddsOnlyMissingWords) {

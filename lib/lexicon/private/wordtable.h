@@ -23,9 +23,9 @@ public:
     int size() const { return static_cast<int>(words.size()); }
     /// Removes every word.
     void clear();
-    /// Adds word, which must not be present.
-    void add(std::string word);
-    /// Whether word is present.
+    /// Adds word, which must be in lower case, unless it is present; whether it was added.
+    bool add(std::string word);
+    /// Whether word, with A to Z taken as a to z, is present.
     bool contains(const std::string& word) const;
     /// Whether some word begins with prefix.
     bool containsPrefix(const std::string& prefix) const;
@@ -57,8 +57,10 @@ private:
     mutable std::atomic<std::size_t> ordered{0};
     mutable std::mutex sorting;
 
-    static uint32_t hashOf(const std::string& word);
+    static uint32_t hashOf(const char* p, std::size_t n);
+    static uint64_t sortKey(const std::string& word);
     static uint8_t markOf(uint32_t hash) { return static_cast<uint8_t>(0x80 | hash >> 25); }
+    std::size_t slotOf(const char* probe, std::size_t n, uint32_t hash) const;
     void insertSlot(const Slot& slot);
     void grow();
 };

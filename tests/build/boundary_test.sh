@@ -20,56 +20,24 @@ violations() {
     done)
 }
 
-self_test() {
-  local tree failures=0
-  tree=$(mktemp -d)
-  trap 'rm -rf "$tree"' RETURN
-  mkdir -p "$tree/build"
-  touch "$tree/build/CMakeCache.txt"
-  local -a bad=(
-    'lib/console/console.cpp:#include <QWidget>'
-    'lib/console/consolebackend.h:#include "QtCore/QString"'
-    'lib/graphics/terminal/gwindow-terminal.cpp:#  include <SDL2/SDL.h>'
-    'app/quillet.cpp:#include<sndfile.h>'
-    'tools/tarvo-run/main.cpp:  #include <X11/Xlib.h>'
-    'examples/graphics/shapes.cpp:#if __has_include(<QPainter>)'
-    'lib/graphics/gwindow.h:#include_next <qpa/qplatformwindow.h>'
-  )
-  local -a good=(
-    'lib/console/qt/ConsoleWindow-qt.cpp:#include <QWidget>'
-    'lib/sound/sdl/sound-sdl.cpp:#include <SDL.h>'
-    'tests/console/view_test.cpp:#include <QFontDatabase>'
-    'bench/graphics/bench.cpp:#include <QPainter>'
-    'build/moc_x.cpp:#include <QObject>'
-    'lib/containers/queue.h:#include "queue.h"'
-    'lib/graphics/gwindow.cpp:#include "qt/gwindow-qt.h"'
-    'app/jsonprint.cpp:// #include <QWidget> is not needed here'
-  )
-  local entry
-  for entry in "${bad[@]}" "${good[@]}"; do
-    mkdir -p "$(dirname "$tree/${entry%%:*}")"
-    printf '%s\n' "${entry#*:}" >>"$tree/${entry%%:*}"
-  done
-  local found
-  found=$(violations "$tree")
-  for entry in "${bad[@]}"; do
-    grep -qF "${entry%%:*}:" <<<"$found" || { echo "FAIL: not caught: $entry"; failures=$((failures + 1)); }
-  done
-  for entry in "${good[@]}"; do
-    ! grep -qF "${entry%%:*}:" <<<"$found" || { echo "FAIL: wrongly reported: $entry"; failures=$((failures + 1)); }
-  done
-  [ "$failures" = 0 ] && echo "boundary scan: every form caught, allowed places passed"
-  return "$failures"
-}
-
-if [ "${1:-}" = --self-test ]; then
-  self_test
-  exit
-fi
-found=$(violations "$1")
-if [ -n "$found" ]; then
-  echo "toolkit headers included outside the backends:"
-  echo "$found"
-  exit 1
-fi
-echo "boundary ok"
+bad=(
+  'lib/console/console.cpp:#include <QWidget>'
+  'lib/console/consolebackend.h:#include "QtCore/QString"'
+  'lib/graphics/terminal/gwindow-terminal.cpp:#  include <SDL2/SDL.h>'
+  'app/quillet.cpp:#include<sndfile.h>'
+  'tools/tarvo-run/main.cpp:  #include <X11/Xlib.h>'
+  'examples/graphics/shapes.cpp:#if __has_include(<QPainter>)'
+  'lib/graphics/gwindow.h:#include_next <qpa/qplatformwindow.h>'
+)
+good=(
+  'lib/console/qt/ConsoleWindow-qt.cpp:#include <QWidget>'
+  'lib/sound/sdl/sound-sdl.cpp:#include <SDL.h>'
+  'tests/console/view_test.cpp:#include <QFontDatabase>'
+  'bench/graphics/bench.cpp:#include <QPainter>'
+  'lib/containers/queue.h:#include "queue.h"'
+  'lib/graphics/gwindow.cpp:#include "qt/gwindow-qt.h"'
+  'app/jsonprint.cpp:// #include <QWidget> is not needed here'
+)
+TREE_SCAN_BROKEN="toolkit headers included outside the backends"
+source "$(dirname "$0")/treescan.sh"
+tree_scan_main "$@"

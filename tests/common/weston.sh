@@ -21,6 +21,7 @@ INI
   weston --backend=x11-backend.so --socket="$WAYLAND_SOCKET_NAME" --width=1024 --height=768 \
     --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
   weston_pid=$!
+  end_at_exit "$weston_pid"
   # Ready once the shell has painted its background.
   for _ in $(seq 1 300); do
     if [ -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" ] && import -window root "$work/weston.png" 2>/dev/null &&

@@ -1,22 +1,50 @@
 # Shared set-up of the window tests: a scratch folder as HOME (so no
 # .consoleFont) and runtime dir, no inherited Qt or run-mode settings, a trap
-# that ends the program under test and the private Xvfb, and fail().
+# that ends the program under test, the processes given to end_at_exit and the
+# private Xvfb, and fail(). Source it first, with the script's arguments in
+# place: here is then the script's folder, and arguments takes them.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+set -euo pipefail
 
+here=$(dirname "$(realpath "$0")")
+session_arguments=("$@")
 work=$(mktemp -d)
 app_pid=""
 failures=0
+exit_pids=()
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  local pid
+  for pid in "${exit_pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
   stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
+# end_at_exit PID: ends that process, and waits for it, when the script exits.
+end_at_exit() { exit_pids+=("$1"); }
+
+# arguments NAME...: sets each NAME to the absolute path of the script's
+# argument in its place; a missing one ends the script with its usage.
+arguments() {
+  local i=0 name
+  for name in "$@"; do
+    [ "$i" -lt "${#session_arguments[@]}" ] ||
+      { echo "usage: $(basename "$0") ${*^^}" >&2; exit 2; }
+    printf -v "$name" '%s' "$(realpath "${session_arguments[$i]}")"
+    i=$((i + 1))
+  done
+}
+
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export HOME="$work"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY NOCONSOLE
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# finish WHAT: reports the checks and exits, with status 1 after a failure.
+finish() {
+  [ "$failures" = 0 ] && echo "$1: all checks passed"
+  exit $((failures > 0))
+}
 # alive PID: whether the process runs (a zombie waiting to be reaped does not).
 alive() { ps -o stat= -p "$1" 2>/dev/null | grep -qv '^Z'; }
 
@@ -30,6 +58,20 @@ wait_for_shot() {
   for _ in $(seq 1 120); do
     import -window "$target" "$work/shot.png" 2>/dev/null && shot_value=$("$@")
     [ "$shot_value" = "$expected" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+# wait_for_change TARGET PNG: takes shots of window TARGET into $work/shot.png
+# until one differs from PNG. Returns 1 after about 30 s.
+wait_for_change() {
+  local differ
+  for _ in $(seq 1 120); do
+    if import -window "$1" "$work/shot.png" 2>/dev/null; then
+      differ=$(compare -metric AE "$2" "$work/shot.png" null: 2>&1 || true)
+      [ "${differ%% *}" != 0 ] && return 0
+    fi
     sleep 0.25
   done
   return 1

@@ -2,12 +2,8 @@
 # The console window under a private X server, driven with xdotool: prompts,
 # typed input, colours, the closing RETURN, Ctrl+Q while reading, quillet's
 # messages, and the terminal run when no window system can be reached.
-set -euo pipefail
-echo_program=$(realpath "$1")
-quillet=$(realpath "$2")
-quillet_data=$(realpath "$3")
-here=$(dirname "$(realpath "$0")")
-source "$here/../common/windowsession.sh"
+source "$(dirname "$(realpath "$0")")/../common/windowsession.sh"
+arguments echo_program quillet quillet_data
 source "$here/consolewindow.sh"
 
 launch() {  # launch PROGRAM: runs it and waits for its console window
@@ -61,5 +57,4 @@ Again? out:Yo" ] || fail "terminal run printed '$out'"
 [ "$(cat "$work/fallback.err")" = "err:Zed
 err:Yo" ] || fail "terminal run wrote '$(cat "$work/fallback.err")' to standard error"
 
-[ "$failures" = 0 ] && echo "console window: all checks passed"
-exit "$failures"
+finish "console window"

@@ -45,6 +45,28 @@ TEST_F(ConsolePipesTest, FinishingShowsOutputStillInThePipe) {
     EXPECT_TRUE(view->isFinished());
 }
 
+// After a crash the view stops reading; it says whether output was left unread, which the note reports.
+TEST_F(ConsolePipesTest, StoppingReadingTellsWhetherOutputWasLeftInThePipes) {
+    struct Case {
+        const char* out;
+        const char* err;
+        bool left;
+    };
+    for (const Case& c : {Case{"", "", false}, Case{"after\n", "", true}, Case{"", "after\n", true}}) {
+        SCOPED_TRACE(std::string(c.out) + "|" + c.err);
+        writeAll(outPipe[1], "before\n");
+        view->drainPipes();
+        ASSERT_EQ(text(), "before\n");
+        if (*c.out) writeAll(outPipe[1], c.out);
+        if (*c.err) writeAll(errPipe[1], c.err);
+        EXPECT_EQ(view->stopReadingOutput(), c.left);
+        view->drainPipes();
+        EXPECT_EQ(text(), "before\n");  // what was left is not shown
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ConsolePipesTest, InputThePipeCannotTakeIsQueuedAndDeliveredInOrder) {
     std::string line(200000, 'x');
     for (size_t i = 0; i < line.size(); i += 1000) line[i] = static_cast<char>('a' + i / 1000 % 26);

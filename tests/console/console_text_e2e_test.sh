@@ -2,10 +2,8 @@
 # The console window's text under a private X server: UTF-8 output, typed
 # UTF-8 input, Ctrl+D ending `while (cin >> n)`, and error lines in their
 # place among the output. The text is copied from the window (Ctrl+A, Ctrl+C).
-set -euo pipefail
-program=$(realpath "$1")
-here=$(dirname "$(realpath "$0")")
-source "$here/../common/windowsession.sh"
+source "$(dirname "$(realpath "$0")")/../common/windowsession.sh"
+arguments program
 source "$here/consolewindow.sh"
 
 start_xvfb
@@ -43,8 +41,8 @@ $got
 expected:
 $expected"
 xdotool key Return
-for _ in $(seq 1 100); do alive "$app_pid" || break; sleep 0.1; done
-alive "$app_pid" && fail "RETURN after the closing prompt did not end the program"
+wait_for_exit 10
+[ "$status" = 0 ] || fail "RETURN after the closing prompt left status '$status'"
 grep -q "out 0\|err 0" "$work/terminal.out" "$work/terminal.err" && fail "program text leaked to the terminal"
 stop_xvfb
 
@@ -59,5 +57,4 @@ out 1" ] || fail "terminal run printed '$out'"
 [ "$(cat "$work/fallback.err")" = "err 0
 err 1" ] || fail "terminal run wrote '$(cat "$work/fallback.err")' to standard error"
 
-[ "$failures" = 0 ] && echo "console text: all checks passed"
-exit "$failures"
+finish "console text"

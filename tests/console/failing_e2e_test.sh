@@ -2,10 +2,8 @@
 # Programs that go wrong, in the console window under a private X server and
 # in the terminal run: crashes, escaping exceptions, exit statuses, exit() from
 # another thread, and a drawing made just before Main returns.
-set -euo pipefail
-program=$(realpath "$1")
-here=$(dirname "$(realpath "$0")")
-source "$here/../common/windowsession.sh"
+source "$(dirname "$(realpath "$0")")/../common/windowsession.sh"
+arguments program
 source "$here/consolewindow.sh"
 
 prompt="[Program finished -- Hit RETURN to exit]"
@@ -42,10 +40,6 @@ no_qt_noise() {
 }
 
 start_xvfb
-# One client stays connected throughout, so the server never resets (and
-# refuses connections) between the programs below.
-xprop -root -spy >/dev/null 2>&1 &
-keeper_pid=$!
 
 # row | the red line | status after RETURN. Each program prints "before ROW",
 # then "partial" without a newline, then goes wrong.
@@ -166,7 +160,6 @@ wait_for_exit 30
 grep -qx "Error: the program crashed: invalid memory access at 0x0" "$work/terminal.err" ||
   fail "ui-crash: terminal errors '$(cat "$work/terminal.err")'"
 
-kill "$keeper_pid" 2>/dev/null || true
 stop_xvfb
 
 # The terminal run: the same lines on standard error, the same statuses.
@@ -188,5 +181,4 @@ status||3
 exit||4
 ROWS
 
-[ "$failures" = 0 ] && echo "failing programs: all checks passed"
-exit "$failures"
+finish "failing programs"

@@ -3,10 +3,8 @@
 # console font file, Find (Ctrl+F) with next, previous and highlights, and
 # Save Output As (Ctrl+S). The password database is faked so that the font
 # file lives in the scratch home.
-set -euo pipefail
-program=$(realpath "$1")
-here=$(dirname "$(realpath "$0")")
-source "$here/../common/windowsession.sh"
+source "$(dirname "$(realpath "$0")")/../common/windowsession.sh"
+arguments program
 source "$here/consolewindow.sh"
 
 wrapper=$(ls /usr/lib/*/libnss_wrapper.so 2>/dev/null | head -1)
@@ -58,8 +56,10 @@ second line"
 # Find: typing finds from the end, wrapping to the first match; Return the
 # next, Shift+Return the one before; the other matches on screen are highlighted.
 [ "$(yellow_pixels)" = 0 ] || fail "matches highlighted before any Find"
+import -window "$window" "$work/before-find.png"
 xdotool key ctrl+f
-sleep 0.5
+# The find bar takes the keyboard as it shows.
+wait_for_change "$window" "$work/before-find.png" || fail "no find bar after Ctrl+F"
 xdotool type --delay 40 "NEEDLE"
 xdotool key Return Return Return shift+Return
 for _ in $(seq 1 50); do [ "$(yellow_pixels)" -gt 0 ] && break; sleep 0.1; done

@@ -2,11 +2,9 @@
 # Runs one graphics example under a private X server and checks its window.
 # usage: graphics_examples_test.sh PROGRAM NAME
 # With TARVO_KEEP_SHOTS=DIR the window's picture is saved as DIR/NAME.png.
-set -euo pipefail
-program=$(realpath "$1")
-name=$2
-here=$(dirname "$(realpath "$0")")
-source "$here/../common/windowsession.sh"
+source "$(dirname "$(realpath "$0")")/../common/windowsession.sh"
+arguments program
+name=${2:?usage: graphics_examples_test.sh PROGRAM NAME}
 
 shoot() {  # shoot FILE: the window's content area
   import -window "$window" "$1" 2>/dev/null
@@ -54,15 +52,8 @@ bouncing)
   launch_window "^Bouncing Ball$" "$program" || { fail "no window titled Bouncing Ball"; exit "$failures"; }
   wait_for_pixel 200 295 336699 "the floor" || exit "$failures"
   shoot "$work/a.png"
-  # Shots until one differs from the first: the ball moves.
-  moved=0
-  for _ in $(seq 1 120); do
-    shoot "$work/b.png"
-    moved=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
-    [ "${moved%% *}" != 0 ] && break
-    sleep 0.25
-  done
-  [ "${moved%% *}" != 0 ] || fail "the ball did not move in 30 seconds"
+  wait_for_change "$window" "$work/a.png" || fail "the ball did not move in 30 seconds"
+  cp "$work/shot.png" "$work/b.png"
   keep
   # A ball of 40 pixels covers about 1257.
   for shot in a b; do
@@ -76,5 +67,4 @@ bouncing)
   ;;
 esac
 [ -s "$work/terminal.err" ] && fail "terminal errors: $(cat "$work/terminal.err")"
-[ "$failures" = 0 ] && echo "$name: all checks passed"
-exit "$failures"
+finish "$name"

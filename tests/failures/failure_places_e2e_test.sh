@@ -6,14 +6,9 @@
 # with -O2, with AddressSanitizer (whose report stands), and under gdb.
 #   failure_places_e2e_test.sh PROGRAM SOURCE TARVO_RUN OPTIMISED [ASAN]
 # With TERMINAL_ONLY set, the console window and tarvo-run are left out.
-set -euo pipefail
-program=$(realpath "$1")
-source_file=$(realpath "$2")
-tarvo_run=$(realpath "$3")
-optimised=$(realpath "$4")
+source "$(dirname "$(realpath "$0")")/../common/windowsession.sh"
+arguments program source_file tarvo_run optimised
 asan_program=${5:+$(realpath "$5")}
-here=$(dirname "$(realpath "$0")")
-source "$here/../common/windowsession.sh"
 source "$here/../console/consolewindow.sh"
 
 prompt="[Program finished -- Hit RETURN to exit]"
@@ -100,8 +95,6 @@ ROW=none "$tarvo_run" --timeout 60 --record "$work/run-none" -- "$program" >/dev
 
 # The console window: the places in the window's text, after the message.
 start_xvfb
-xprop -root -spy >/dev/null 2>&1 &
-keeper_pid=$!
 while IFS='|' read -r row message function caller expected_status; do
   export ROW=$row
   launch_window "^Console Window$" "$program" || { fail "window $row: no console window"; continue; }
@@ -122,7 +115,6 @@ while IFS='|' read -r row message function caller expected_status; do
   wait_for_exit 20
   [ "$status" = "$expected_status" ] || fail "window $row: status $status after RETURN, expected $expected_status"
 done <<<"$rows"
-kill "$keeper_pid" 2>/dev/null || true
 stop_xvfb
 fi
 
@@ -152,5 +144,4 @@ if command -v gdb >/dev/null; then
   grep -q -E "#0 .*sumList" "$work/gdb" || fail "gdb: the innermost frame is not sumList: $(tail -20 "$work/gdb")"
 fi
 
-[ "$failures" = 0 ] && echo "failure places: all checks passed"
-exit "$failures"
+finish "failure places"

@@ -3,13 +3,9 @@
 # game leaves it the keyboard; another window taking the focus while a key
 # is held gives the game that key's release, and the key no longer counts
 # as held.
-set -euo pipefail
-program=$(realpath "$1")
-here=$(dirname "$(realpath "$0")")
-source "$here/../common/windowsession.sh"
+source "$(dirname "$(realpath "$0")")/../common/windowsession.sh"
+arguments program
 source "$here/desktoplog.sh"
-other_pid=""
-trap 'kill $other_pid 2>/dev/null || true; cleanup' EXIT
 
 start_xvfb
 launch_window "^Desktop Game$" "$program" || true
@@ -40,15 +36,17 @@ expect_line "^GKeyEvent:KEY_TYPED\('x'\) key 120" "key typed after the console a
 xdotool keydown Left
 expect_line "^GKeyEvent:KEY_PRESSED\('\\\\0'\) key 264 down 1$" "left arrow held"
 xterm -title "Other Window" -geometry 20x4+600+700 &
-other_pid=$!
+end_at_exit $!
 other=$(visible_window "^Other Window$")
 [ -n "$other" ] || fail "no second window"
 xdotool windowfocus --sync "$other"
 expect_line "^GKeyEvent:KEY_RELEASED\('\\\\0'\) key 264 down 0$" "release when the focus went away"
 xdotool keyup Left
+# Back in the game, a typed key: what the release went to has all arrived.
+xdotool windowfocus --sync "$window"
+xdotool key z
+expect_line "^GKeyEvent:KEY_TYPED\('z'\) key 122" "key typed back in the game"
 releases=$(grep -c "KEY_RELEASED('\\\\0') key 264" "$INPUT_LOG" || true)
 [ "$releases" = 1 ] || fail "left arrow released $releases times"
 
-[ "$failures" = 0 ] || { echo "log:"; cat "$INPUT_LOG"; } >&2
-[ "$failures" = 0 ] && echo "graphics focus: all checks passed"
-exit "$failures"
+finish_logged "graphics focus"

@@ -2,10 +2,8 @@
 # A graphics program under a private X server: the window's place, title and
 # pixels, a click answered with xdotool, three timer ticks, and the console
 # window moved below the graphics window.
-set -euo pipefail
-program=$(realpath "$1")
-here=$(dirname "$(realpath "$0")")
-source "$here/../common/windowsession.sh"
+source "$(dirname "$(realpath "$0")")/../common/windowsession.sh"
+arguments program
 
 pixel() {  # pixel X Y: the colour of a screen pixel in the last shot, as RRGGBB
   convert "$work/shot.png" -format "%[hex:p{$1,$2}]" info: | cut -c1-6
@@ -40,5 +38,4 @@ wait_for_pixel 340 90 FF00FF "magenta square after three ticks"
 
 [ -s "$work/terminal.err" ] && fail "terminal errors: $(cat "$work/terminal.err")"
 [ -n "${TARVO_KEEP_SHOTS:-}" ] && cp "$work/before-click.png" "$work/shot.png" "$TARVO_KEEP_SHOTS/"
-[ "$failures" = 0 ] && echo "graphics window: all checks passed"
-exit "$failures"
+finish "graphics window"

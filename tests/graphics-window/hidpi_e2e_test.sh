@@ -3,10 +3,8 @@
 # detail inside 2 x 2 device-pixel blocks (a doubled 1x buffer has none), the
 # saved picture keeps the window's logical size, and a click on the last
 # device pixel is reported at the last logical pixel (299, 199), not 300.
-set -euo pipefail
-program=$(realpath "$1")
-here=$(dirname "$(realpath "$0")")
-source "$here/../common/windowsession.sh"
+source "$(dirname "$(realpath "$0")")/../common/windowsession.sh"
+arguments program
 source "$here/desktoplog.sh"
 export QT_SCALE_FACTOR=2 DESKTOP_DRAWING=1
 
@@ -36,6 +34,4 @@ for _ in $(seq 1 100); do [ -s "$INPUT_LOG.png" ] && break; sleep 0.1; done
 size=$(identify -format "%wx%h" "$INPUT_LOG.png" 2>/dev/null || echo none)
 [ "$size" = 300x200 ] || fail "saved picture is $size"
 
-[ "$failures" = 0 ] || { echo "log:"; cat "$INPUT_LOG"; } >&2
-[ "$failures" = 0 ] && echo "graphics at scale 2: all checks passed"
-exit "$failures"
+finish_logged "graphics at scale 2"

@@ -3,25 +3,9 @@
 # letter, Shift+letter, a held key, a drag that leaves the window, the right
 # button. Then the window manager's close: the program receives
 # WINDOW_CLOSED and ends with status 0.
-set -euo pipefail
-program=$(realpath "$1")
-wm_delete=$(realpath "$2")
-here=$(dirname "$(realpath "$0")")
-source "$here/../common/windowsession.sh"
-export INPUT_LOG="$work/input.log"
-
-expect_line() {  # expect_line PATTERN WHAT: waits for a log line matching the extended regex
-  expect_lines 1 "$1" "$2"
-}
-expect_lines() {  # expect_lines N PATTERN WHAT: waits for N log lines matching the extended regex
-  local count=0
-  for _ in $(seq 1 300); do
-    count=$(grep -Ec -- "$2" "$INPUT_LOG" 2>/dev/null || true)
-    [ "${count:-0}" -ge "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "$3: $count lines matching $2, expected $1"
-}
+source "$(dirname "$(realpath "$0")")/../common/windowsession.sh"
+arguments program wm_delete
+source "$here/desktoplog.sh"
 
 start_xvfb
 launch_window "^Input Log$" "$program" || true
@@ -44,10 +28,6 @@ xdotool keydown Right
 expect_lines 3 "^GKeyEvent:KEY_PRESSED\('\\\\0'\) modifiers 0 key 265" "held key repeats"
 xdotool keyup Right
 expect_line "^GKeyEvent:KEY_RELEASED\('\\\\0'\) modifiers 0 key 265" "right arrow released"
-presses=$(grep -Ec "^GKeyEvent:KEY_PRESSED\('\\\\0'\) modifiers 0 key 265" "$INPUT_LOG" || true)
-releases=$(grep -Ec "^GKeyEvent:KEY_RELEASED\('\\\\0'\) modifiers 0 key 265" "$INPUT_LOG" || true)
-[ "$presses" -ge 3 ] || fail "held key: $presses presses"
-[ "$releases" = 1 ] || fail "held key: $releases releases"
 
 # The content area starts at screen (0, 60). A drag from inside to far outside:
 # the release still arrives, at its place outside the window.
@@ -60,27 +40,18 @@ xdotool mousemove 400 500
 expect_line '^GMouseEvent:MOUSE_DRAGGED\(400, 440\) modifiers 0 button 1$' "drag outside the window"
 xdotool mouseup 1
 expect_line '^GMouseEvent:MOUSE_RELEASED\(400, 440\) modifiers 0 button 1$' "release outside the window"
-grep -q "MOUSE_CLICKED(400, 440)" "$INPUT_LOG" && fail "a drag counted as a click"
 
 xdotool mousemove 100 120 click 3
 expect_line '^GMouseEvent:MOUSE_PRESSED\(100, 60\) modifiers 0 button 3$' "right press"
 expect_line '^GMouseEvent:MOUSE_CLICKED\(100, 60\) modifiers 0 button 3$' "right click"
+# What came before the right click has all arrived: no second release, no click from the drag.
+releases=$(grep -Ec "^GKeyEvent:KEY_RELEASED\('\\\\0'\) modifiers 0 key 265" "$INPUT_LOG" || true)
+[ "$releases" = 1 ] || fail "held key: $releases releases"
+grep -q "MOUSE_CLICKED(400, 440)" "$INPUT_LOG" && fail "a drag counted as a click"
 
 "$wm_delete" "$window"
 expect_line '^GWindowEvent:WINDOW_CLOSED' "window closed event"
-status=""
-for _ in $(seq 1 300); do
-  alive "$app_pid" || break
-  sleep 0.1
-done
-if alive "$app_pid"; then
-  fail "program still runs after its window was closed"
-else
-  wait "$app_pid" && status=0 || status=$?
-  [ "$status" = 0 ] || fail "exit status $status after closing"
-  app_pid=""
-fi
+wait_for_exit 30
+[ "$status" = 0 ] || fail "exit status $status after closing"
 
-[ "$failures" = 0 ] || { echo "log:"; cat "$INPUT_LOG"; } >&2
-[ "$failures" = 0 ] && echo "graphics input: all checks passed"
-exit "$failures"
+finish_logged "graphics input"

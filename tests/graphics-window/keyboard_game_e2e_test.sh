@@ -2,29 +2,16 @@
 # The keyboard game under a private X server: a held arrow key moves the
 # player while the timer runs, Escape ends the game; in a second run the
 # window manager's close ends it. Every wait polls for what it waits for.
-set -euo pipefail
-program=$(realpath "$1")
-wm_delete=$(realpath "$2")
-here=$(dirname "$(realpath "$0")")
-source "$here/../common/windowsession.sh"
+source "$(dirname "$(realpath "$0")")/../common/windowsession.sh"
+arguments program wm_delete
 
 first_blue_column() {  # first_blue_column Y: the x of the first blue pixel of row Y of $work/shot.png
   convert "$work/shot.png" -crop "400x1+0+$1" +repage txt:- | grep -i "#0000FF" | sed 's/^\([0-9]*\),.*/\1/' | head -1 || true
 }
 
 ends_within() {  # ends_within SECONDS WHAT: the program ends, with status 0
-  for _ in $(seq 1 $(($1 * 10))); do
-    alive "$app_pid" || break
-    sleep 0.1
-  done
-  if alive "$app_pid"; then
-    fail "$2: the game still runs"
-    return
-  fi
-  local status=0
-  wait "$app_pid" || status=$?
+  wait_for_exit "$1"
   [ "$status" = 0 ] || fail "$2: exit status $status"
-  app_pid=""
 }
 
 start_xvfb
@@ -54,5 +41,4 @@ wait_for_shot root 190 first_blue_column 210 || fail "second run: player not dra
 ends_within 30 "closing the window"
 
 [ -n "${TARVO_KEEP_SHOTS:-}" ] && cp "$work/moved.png" "$TARVO_KEEP_SHOTS/"
-[ "$failures" = 0 ] && echo "keyboard game: all checks passed"
-exit "$failures"
+finish "keyboard game"

@@ -3,15 +3,11 @@
 # driven with xdotool). The compositor places the windows, so the test finds
 # them on the screen: the game by its green marker, the console by its white
 # text area. Rows: start, key, click, text and input, crash, status, close.
-set -euo pipefail
-program=$(realpath "$1")
-echo_program=$(realpath "$2")
-here=$(dirname "$(realpath "$0")")
-source "$here/../common/windowsession.sh"
+source "$(dirname "$(realpath "$0")")/../common/windowsession.sh"
+arguments program echo_program
 source "$here/../common/weston.sh"
 source "$here/../console/consolewindow.sh"
 source "$here/desktoplog.sh"
-trap 'stop_weston; cleanup' EXIT
 
 shot() { import -window root "$work/shot.png" 2>/dev/null; }
 
@@ -49,13 +45,16 @@ start_app() {
 console_text_area() { wait_for_box FFFFFF "console window" 4; }
 
 # finish_with_return EXPECTED WHAT: clicks into the console, types RETURN and
-# checks the exit status.
+# checks the exit status. The compositor hands the console the keyboard in its
+# own time, and a RETURN the game gets does nothing: RETURN until the run ends.
 finish_with_return() {
   console_text_area || return 1
   xdotool mousemove $((box_x + box_w / 2)) $((box_y + box_h / 2)) click 1
-  sleep 0.2
-  xdotool key Return
-  wait_for_exit 20
+  for _ in $(seq 1 10); do
+    xdotool key Return
+    wait_for_exit 2
+    [ "$status" = running ] || break
+  done
   [ "$status" = "$1" ] || fail "$2: status $status, expected $1"
 }
 
@@ -84,9 +83,10 @@ expect_line '^GMouseEvent:MOUSE_CLICKED\(100, 50\)$' "$row"
 xdotool key y
 expect_line "^GKeyEvent:KEY_TYPED\('y'\) key 121" "$row: key after console output"
 if [ -n "${TARVO_KEEP_SHOTS:-}" ]; then
+  # The pointer moved off the windows once the screen changes.
+  shot && cp "$work/shot.png" "$work/pointer.png"
   xdotool mousemove 1010 10
-  sleep 0.5
-  shot && cp "$work/shot.png" "$TARVO_KEEP_SHOTS/weston.png"
+  wait_for_change root "$work/pointer.png" && cp "$work/shot.png" "$TARVO_KEEP_SHOTS/weston.png"
 fi
 
 row=close
@@ -138,6 +138,4 @@ wait_for_exit 20
 [ "$status" = 0 ] || fail "$row: status $status"
 
 [ -s "$work/terminal.err" ] && grep -v "^qt\.\|^Qt\|^QStandardPaths" "$work/terminal.err" >&2
-[ "$failures" = 0 ] || { echo "log:"; cat "$INPUT_LOG"; } >&2
-[ "$failures" = 0 ] && echo "wayland: all checks passed"
-exit "$failures"
+finish_logged wayland

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 #include <sys/types.h>
-#include <vector>
 
 /// How the run's processes are kept together.
 enum class Isolation {
@@ -28,7 +27,8 @@ struct Usage {
     long long bytesWritten = 0;  // by write calls of every kind
 };
 
-/// The program in its own process tree, which ends as a whole.
+/// The program in its own process tree, which ends as a whole; one
+/// implementation a platform (sandbox-linux.cpp).
 class Sandbox {
 public:
     /// Starts the program; launch runs in its process after the limits are
@@ -65,9 +65,6 @@ private:
 
 /// The kernel's bound on a process's allocations under --memory, above the
 /// use that ends the run, so that the measured use ends it first.
-long dataLimitMegabytes(const Limits& limits);
-
-/// Every process below root, as /proc lists children.
-std::vector<pid_t> descendantsOf(pid_t root);
+inline long dataLimitMegabytes(const Limits& limits) { return limits.memoryMegabytes * 2 + 512; }
 
 #endif

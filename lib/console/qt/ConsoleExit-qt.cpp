@@ -4,19 +4,18 @@
 // library's exit, which it calls in the end.
 #include "ConsoleExit-qt.h"
 
+#include "ConsoleSystem-qt.h"
+
 #include <QObject>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <pthread.h>
 #include <time.h>
 #include <unistd.h>
 
 namespace {
-
-using ExitFunction = void (*)(int);
 
 std::atomic<QObject*> uiReceiver{nullptr};
 pthread_t uiThread;
@@ -32,7 +31,7 @@ std::atomic<bool> exiting{false};
 }  // namespace
 
 void libraryExit(int status) {
-    static const auto real = reinterpret_cast<ExitFunction>(dlsym(RTLD_NEXT, "exit"));
+    static const ExitFunction real = systemExit();
     if (real != nullptr) real(status);
     std::fflush(nullptr);
     _exit(status);

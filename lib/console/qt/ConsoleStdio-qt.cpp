@@ -1,12 +1,15 @@
-// Standard streams on pipes. The C library here has no replaceable read and
-// write functions on its standard streams, so stdin and stderr become cookie
-// streams and std::cin, std::cerr and std::clog are re-pointed at them. Error
-// writes travel in frames on the output pipe, which keeps them in order with
-// the output; writes straight to descriptor 2 arrive on the error pipe.
+// Standard streams on pipes. The C library has no replaceable read and write
+// functions on its standard streams, so stdin and stderr become streams that
+// call ours (ConsoleSystem-qt.h) and std::cin, std::cerr and std::clog are
+// re-pointed at them. Error writes travel in frames on the output pipe, which
+// keeps them in order with the output; writes straight to descriptor 2 arrive
+// on the error pipe.
 #include "ConsoleStdio-qt.h"
 
 #include "ConsoleDecoding-qt.h"
 #include "ConsoleInputCount-qt.h"
+#include "ConsoleStdioBuffer-qt.h"
+#include "ConsoleSystem-qt.h"
 #include "ConsoleTextView-qt.h"
 #include "HeadlessRun-qt.h"
 #include "apphooks.h"
@@ -16,7 +19,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <ext/stdio_sync_filebuf.h>
 #include <fcntl.h>
 #include <iostream>
 #include <sys/stat.h>
@@ -104,15 +106,15 @@ void openMissingStandardDescriptors() {
 }
 
 void installIntercepts() {
-    FILE* in = fopencookie(nullptr, "r", cookie_io_functions_t{patched_read, nullptr, nullptr, nullptr});
-    FILE* err = fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, patched_errwrite, nullptr, nullptr});
+    FILE* in = openReadingStream(patched_read);
+    FILE* err = openWritingStream(patched_errwrite);
     if (in == nullptr || err == nullptr) return;
     std::setvbuf(err, nullptr, _IONBF, 0);
     stdin = in;
     stderr = err;
     // Never destroyed: the standard streams flush through them at exit.
-    static auto* inBuffer = new __gnu_cxx::stdio_sync_filebuf<char>(in);
-    static auto* errBuffer = new __gnu_cxx::stdio_sync_filebuf<char>(err);
+    static auto* inBuffer = new StdioSyncBuffer(in);
+    static auto* errBuffer = new StdioSyncBuffer(err);
     std::cin.rdbuf(inBuffer);
     std::cerr.rdbuf(errBuffer);
     std::clog.rdbuf(errBuffer);

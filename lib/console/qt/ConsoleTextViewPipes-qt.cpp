@@ -3,6 +3,7 @@
 #include "ConsoleTextView-qt.h"
 
 #include "ConsoleInputCount-qt.h"
+#include "ConsoleSystem-qt.h"
 
 #include <QSocketNotifier>
 
@@ -38,7 +39,7 @@ void ConsoleTextView::setInputOutputError(int in, int out, int err) {
         // Programs the student starts must not hold the pipes open: end of input needs the last writer gone.
         fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
     }
-    for (int fd : {out, err}) fcntl(fd, F_SETPIPE_SZ, kPipeCapacity);
+    for (int fd : {out, err}) enlargePipe(fd, kPipeCapacity);
     _errNotifier = new QSocketNotifier(err, QSocketNotifier::Read, this);
     connect(_errNotifier, &QSocketNotifier::activated, this, [this] { readPipe(_err); });
     _outNotifier = new QSocketNotifier(out, QSocketNotifier::Read, this);

@@ -2,6 +2,8 @@
 // server that accepts a connection: a stale name means the terminal run.
 #include "DisplayProbe-qt.h"
 
+#include "WindowSystemChoice-qt.h"
+
 #include <QLibraryInfo>
 #include <QString>
 
@@ -102,11 +104,9 @@ bool waylandPluginInstalled() {
 }  // namespace
 
 bool chooseReachableWindowSystem() {
-    if (std::getenv("QT_QPA_PLATFORM") != nullptr) return true;
-    const bool x = xAnswers();
-    const bool wayland = waylandAnswers() && waylandPluginInstalled();
-    if (x && wayland) return true;
-    if (x) setenv("QT_QPA_PLATFORM", "xcb", 1);
-    if (wayland) setenv("QT_QPA_PLATFORM", "wayland", 1);
-    return x || wayland;
+    const WindowSystemFacts facts{[](const char* name) { return std::getenv(name) != nullptr; }, xAnswers,
+                                  [] { return waylandAnswers() && waylandPluginInstalled(); }};
+    const WindowSystemChoice choice = chooseWindowSystem(buildPlatform(), facts);
+    if (choice.qtPlatform != nullptr) qputenv("QT_QPA_PLATFORM", choice.qtPlatform);
+    return choice.reachable;
 }

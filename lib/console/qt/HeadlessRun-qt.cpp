@@ -7,6 +7,7 @@
 #include "ConsoleCrash-qt.h"
 #include "ConsoleRecorder-qt.h"
 #include "ConsoleStdio-qt.h"
+#include "ConsoleSystem-qt.h"
 #include "ConsoleTextView-qt.h"
 #include "apphooks.h"
 #include "headlessrun.h"
@@ -27,7 +28,6 @@
 #include <mutex>
 #include <pthread.h>
 #include <string>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -76,7 +76,7 @@ void echoTypedLine(const std::string& line) {
 // Ends the process by the signal itself, so that tarvo-run sees it from the
 // kernel; no core file.
 [[noreturn]] void endBySignal(int signal) {
-    prctl(PR_SET_DUMPABLE, 0);
+    forbidDumping();
     std::signal(signal, SIG_DFL);
     sigset_t only;
     sigemptyset(&only);

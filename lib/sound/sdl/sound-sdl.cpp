@@ -1,5 +1,7 @@
 #include "soundbackend.h"
 
+#include "soundquiet-sdl.h"
+
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <sndfile.h>
@@ -8,7 +10,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <dlfcn.h>
 #include <mutex>
 
 namespace {
@@ -27,25 +28,13 @@ Uint16 bufferFramesFor(int sampleRate) {
     return static_cast<Uint16>(frames);
 }
 
-void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
-
-// The ALSA library, which SDL loads itself, writes its complaints about
-// missing cards to standard error; they would land in the program's console.
-void silenceAlsa() {
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
-    if (alsa == nullptr) return;
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignoreAlsaMessage);
-}
-
 }  // namespace
 
 bool soundSystemPresent() { return SDL_GetNumAudioDrivers() > 0; }
 
 // SDL fails to start audio only when no driver finds a device.
 int startSoundSystem() {
-    silenceAlsa();
+    silenceAudioLibraries();
     // SDL would otherwise take SIGINT and SIGTERM, and a program that has
     // played a sound could no longer be stopped by them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -1,6 +1,7 @@
-// The run's processes in new PID (and user and network) namespaces where the
-// kernel allows them, so that they all end with the namespace's init; else
-// tarvo-run becomes the subreaper of every orphan and sweeps them at the end.
+// The run's processes on Linux: in new PID (and user and network) namespaces
+// where the kernel allows them, so that they all end with the namespace's
+// init; else tarvo-run becomes the subreaper of every orphan and sweeps them
+// at the end. What the kernel counts comes from /proc.
 #include "sandbox.h"
 
 #include <cerrno>
@@ -15,12 +16,14 @@
 #include <sched.h>
 #include <set>
 #include <sstream>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -130,33 +133,7 @@ void writeMessage(int fd, const InitMessage& message) {
     }
 }
 
-// The host pid of the init's child that has nsPid inside the namespace.
-pid_t hostPidOf(pid_t init, int nsPid) {
-    for (pid_t child : descendantsOf(init)) {
-        std::ifstream status("/proc/" + std::to_string(child) + "/status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.compare(0, 6, "NSpid:") != 0) continue;
-            std::istringstream ids(line.substr(6));
-            pid_t last = -1;
-            for (pid_t id; ids >> id;) last = id;
-            if (last == nsPid) return child;
-        }
-    }
-    return -1;
-}
-
-long statusField(pid_t pid, const char* file, const std::string& name) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.compare(0, name.size(), name) == 0) return std::atol(line.c_str() + name.size());
-    }
-    return -1;
-}
-
-}  // namespace
-
-long dataLimitMegabytes(const Limits& limits) { return limits.memoryMegabytes * 2 + 512; }
-
+// Every process below root, as /proc lists children.
 std::vector<pid_t> descendantsOf(pid_t root) {
     std::vector<pid_t> found;
     std::set<pid_t> seen{root};
@@ -181,7 +158,28 @@ std::vector<pid_t> descendantsOf(pid_t root) {
     return found;
 }
 
-namespace {
+// The host pid of the init's child that has nsPid inside the namespace.
+pid_t hostPidOf(pid_t init, int nsPid) {
+    for (pid_t child : descendantsOf(init)) {
+        std::ifstream status("/proc/" + std::to_string(child) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.compare(0, 6, "NSpid:") != 0) continue;
+            std::istringstream ids(line.substr(6));
+            pid_t last = -1;
+            for (pid_t id; ids >> id;) last = id;
+            if (last == nsPid) return child;
+        }
+    }
+    return -1;
+}
+
+long statusField(pid_t pid, const char* file, const std::string& name) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, name.size(), name) == 0) return std::atol(line.c_str() + name.size());
+    }
+    return -1;
+}
 
 // Not dumpable, a process of the same user can neither trace tarvo-run nor
 // open its memory through /proc; the leak checker of a sanitized build must.

@@ -2,9 +2,11 @@
 // QPainter drawing the same thing into a QImage of the window's size, the
 // painter kept open over the calls as the window keeps its own. The two sides
 // take turns, round by round, the first of a round alternating. Prints the
-// median round's time per call of both and their ratio. The screen is timed
-// at a device pixel ratio of 1, the common case. Names on the command line
-// time only those kinds (for profiling).
+// median round's time per call of both, their ratio and the spread of the
+// rounds' ratios, and how many pixels of one call differ between the two
+// sides. The screen is timed at a device pixel ratio of 1, the common case.
+// Names on the command line time only those kinds, over more rounds (for
+// profiling).
 #include "error.h"
 #include "gwindow.h"
 
@@ -34,6 +36,7 @@ constexpr int kWidth = 500;
 constexpr int kHeight = 300;
 constexpr int kCalls = 2000;
 constexpr int kRounds = 11;
+constexpr int kProfilingRounds = 201;
 
 /// Position of call i: spread over the window.
 int xOf(int i) { return (i * 37) % (kWidth - 120); }
@@ -52,6 +55,17 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+/// Pixels that differ between two pictures of the same size.
+int differingPixels(const QImage& a, const QImage& b) {
+    const QImage left = a.convertToFormat(QImage::Format_RGB32), right = b.convertToFormat(QImage::Format_RGB32);
+    if (left.size() != right.size()) return -1;
+    int count = 0;
+    for (int y = 0; y < left.height(); y++) {
+        for (int x = 0; x < left.width(); x++) count += left.pixel(x, y) != right.pixel(x, y);
+    }
+    return count;
+}
+
 QImage bare(kWidth, kHeight, QImage::Format_RGB32);
 
 QPolygon star(int x, int y) {
@@ -67,9 +81,15 @@ Vector<GPoint> starPoints() {
     return points;
 }
 
+/// What the peer's painter draws with.
+enum class Tools {
+    Pen,
+    Brush
+};
+
 struct Kind {
     const char* name;
-    bool fill;  // whether the peer's painter has a brush
+    Tools tools;
     std::function<void(GWindow&, int)> library;
     std::function<void(QPainter&, int)> peer;
 };
@@ -102,44 +122,72 @@ int main(int argc, char** argv) {
     const std::string spriteName = spritePath.toStdString();
 
     const Kind kinds[] = {
-        {"drawLine", false, [](GWindow& w, int i) { w.drawLine(xOf(i), yOf(i), xOf(i) + 100, yOf(i) + 60); },
+        {"drawLine", Tools::Pen, [](GWindow& w, int i) { w.drawLine(xOf(i), yOf(i), xOf(i) + 100, yOf(i) + 60); },
          [](QPainter& p, int i) { p.drawLine(xOf(i), yOf(i), xOf(i) + 100, yOf(i) + 60); }},
-        {"drawRect", false, [](GWindow& w, int i) { w.drawRect(xOf(i), yOf(i), 100, 60); },
+        {"drawRect", Tools::Pen, [](GWindow& w, int i) { w.drawRect(xOf(i), yOf(i), 100, 60); },
          [](QPainter& p, int i) { p.drawRect(xOf(i), yOf(i), 100, 60); }},
-        {"fillRect", true, [](GWindow& w, int i) { w.fillRect(xOf(i), yOf(i), 100, 60); },
+        {"fillRect", Tools::Brush, [](GWindow& w, int i) { w.fillRect(xOf(i), yOf(i), 100, 60); },
          [](QPainter& p, int i) { p.fillRect(xOf(i), yOf(i), 101, 61, Qt::red); }},
-        {"drawOval", false, [](GWindow& w, int i) { w.drawOval(xOf(i), yOf(i), 100, 60); },
+        {"drawOval", Tools::Pen, [](GWindow& w, int i) { w.drawOval(xOf(i), yOf(i), 100, 60); },
          [](QPainter& p, int i) { p.drawEllipse(xOf(i), yOf(i), 100, 60); }},
-        {"fillOval", true, [](GWindow& w, int i) { w.fillOval(xOf(i), yOf(i), 100, 60); },
-         [](QPainter& p, int i) { p.drawEllipse(xOf(i), yOf(i), 100, 60); }},
-        {"drawArc", false, [](GWindow& w, int i) { w.drawArc(xOf(i), yOf(i), 100, 60, 30, 240); },
+        {"fillOval", Tools::Brush, [](GWindow& w, int i) { w.fillOval(xOf(i), yOf(i), 100, 60); },
+         [](QPainter& p, int i) { p.drawEllipse(xOf(i), yOf(i), 101, 61); }},
+        {"drawArc", Tools::Pen, [](GWindow& w, int i) { w.drawArc(xOf(i), yOf(i), 100, 60, 30, 240); },
          [](QPainter& p, int i) { p.drawArc(xOf(i), yOf(i), 100, 60, 30 * 16, 240 * 16); }},
-        {"fillArc", true, [](GWindow& w, int i) { w.fillArc(xOf(i), yOf(i), 100, 60, 30, 240); },
-         [](QPainter& p, int i) { p.drawPie(xOf(i), yOf(i), 100, 60, 30 * 16, 240 * 16); }},
-        {"drawPolygon", false, [&](GWindow& w, int i) { w.drawPolygon(points, xOf(i), yOf(i)); },
+        {"fillArc", Tools::Brush, [](GWindow& w, int i) { w.fillArc(xOf(i), yOf(i), 100, 60, 30, 240); },
+         [](QPainter& p, int i) { p.drawPie(xOf(i), yOf(i), 101, 61, 30 * 16, 240 * 16); }},
+        {"drawPolygon", Tools::Pen, [&](GWindow& w, int i) { w.drawPolygon(points, xOf(i), yOf(i)); },
          [](QPainter& p, int i) { p.drawPolygon(star(xOf(i), yOf(i)), Qt::OddEvenFill); }},
-        {"fillPolygon", true, [&](GWindow& w, int i) { w.fillPolygon(points, xOf(i), yOf(i)); },
+        {"fillPolygon", Tools::Brush, [&](GWindow& w, int i) { w.fillPolygon(points, xOf(i), yOf(i)); },
          [](QPainter& p, int i) { p.drawPolygon(star(xOf(i), yOf(i)), Qt::OddEvenFill); }},
-        {"drawString", false, [](GWindow& w, int i) { w.drawString("Score: 12345 lives 3", xOf(i), yOf(i) + 20); },
+        {"drawString", Tools::Pen, [](GWindow& w, int i) { w.drawString("Score: 12345 lives 3", xOf(i), yOf(i) + 20); },
          [&](QPainter& p, int i) { p.drawText(xOf(i), yOf(i) + 20, text); }},
-        {"drawImage", false, [&](GWindow& w, int i) { w.drawImage(spriteName, xOf(i), yOf(i)); },
+        {"drawImage", Tools::Pen, [&](GWindow& w, int i) { w.drawImage(spriteName, xOf(i), yOf(i)); },
          [&](QPainter& p, int i) { p.drawImage(xOf(i), yOf(i), decoded); }},
     };
-    std::printf("device pixel ratio %g, median of %d rounds of %d calls\n",
-                QGuiApplication::primaryScreen()->devicePixelRatio(), kRounds, kCalls);
-    std::printf("%-12s %12s %12s %8s\n", "shape", "GWindow ns", "QPainter ns", "ratio");
+    std::printf(
+        "GWindow: the library's public calls, pen RED, font SansSerif-14, image by file name\n"
+        "QPainter: one painter open on a 500x300 RGB32 QImage for all calls, antialiasing off; outlines\n"
+        "  with a red pen of width 1, fills with a red brush and no pen; the same font; the image\n"
+        "  decoded once into a QImage\n");
     const std::vector<std::string> only(argv + 1, argv + argc);
+    const int rounds = only.empty() ? kRounds : kProfilingRounds;
+    std::printf("device pixel ratio %g, median of %d rounds of %d calls, (pin it to one core with taskset)\n",
+                QGuiApplication::primaryScreen()->devicePixelRatio(), rounds, kCalls);
+    std::printf("%-12s %10s %10s %7s %13s %9s\n", "shape", "GWindow ns", "QPainter", "ratio", "round ratios",
+                "px differ");
     double worst = 0;
     for (const Kind& kind : kinds) {
         if (!only.empty() && std::find(only.begin(), only.end(), kind.name) == only.end()) continue;
-        // The peer's painter, set up as a plain program would: a one-pixel
-        // solid pen, a brush when filling, the font; open for the whole kind.
+        // The peer's painter, set up as a skilled program would: a one-pixel
+        // solid pen for outlines, only a brush for fills (a pen would stroke
+        // the outline as well), the font; open for the whole kind. Filled
+        // ovals and wedges cover width + 1 by height + 1 pixels, as ours do.
+        const auto setUp = [&](QPainter& painter) {
+            painter.setPen(kind.tools == Tools::Brush ? QPen(Qt::NoPen) : QPen(Qt::red, 1));
+            if (kind.tools == Tools::Brush) painter.setBrush(Qt::red);
+            painter.setFont(font);
+        };
+        // One call of each side on white, compared pixel for pixel.
+        int differing = -1;
+        if (only.empty()) {
+            gw->clear();
+            kind.library(*gw, 0);
+            gw->repaint();
+            QApplication::processEvents();
+            saveGraphicsImage("library.png");
+            bare.fill(Qt::white);
+            {
+                QPainter painter(&bare);
+                setUp(painter);
+                kind.peer(painter, 0);
+            }
+            differing = differingPixels(QImage(QStringLiteral("library.png")), bare);
+        }
         QPainter painter(&bare);
-        painter.setPen(QPen(Qt::red, 1));
-        if (kind.fill) painter.setBrush(Qt::red);
-        painter.setFont(font);
-        std::vector<double> libraryRounds, peerRounds;
-        for (int round = 0; round < kRounds; round++) {
+        setUp(painter);
+        std::vector<double> libraryRounds, peerRounds, ratios;
+        for (int round = 0; round < rounds; round++) {
             const auto timeLibrary = [&] { libraryRounds.push_back(roundTime([&](int i) { kind.library(*gw, i); })); };
             const auto timePeer = [&] { peerRounds.push_back(roundTime([&](int i) { kind.peer(painter, i); })); };
             if (round % 2 == 0) {
@@ -149,11 +197,16 @@ int main(int argc, char** argv) {
                 timePeer();
                 timeLibrary();
             }
+            ratios.push_back(libraryRounds.back() / peerRounds.back());
         }
         painter.end();
         const double library = median(libraryRounds), peer = median(peerRounds);
+        std::sort(ratios.begin(), ratios.end());
+        // The middle half of the rounds' ratios.
+        const double low = ratios[ratios.size() / 4], high = ratios[ratios.size() * 3 / 4];
         worst = std::max(worst, library / peer);
-        std::printf("%-12s %12.0f %12.0f %8.2f\n", kind.name, library, peer, library / peer);
+        std::printf("%-12s %10.0f %10.0f %7.2f %6.2f-%-6.2f %9d\n", kind.name, library, peer, library / peer, low, high,
+                    differing);
     }
     std::printf("worst ratio %.2f\n", worst);
     std::fflush(stdout);

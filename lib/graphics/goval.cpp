@@ -75,34 +75,51 @@ ArcSector::ArcSector(long long boxWidth, long long boxHeight, int startDegrees, 
 bool ArcSector::contains(long long column, long long row) const {
     if (full) return true;
     if (empty) return false;
-    // The pixel's direction with the box scaled to a square, y upwards.
-    const double px = (2.0 * static_cast<double>(column) + 1 - width) * height;
-    const double py = -(2.0 * static_cast<double>(row) + 1 - height) * width;
-    if (px == 0 && py == 0) return true;
-    const double afterStart = startX * py - startY * px;  // >= 0: counter-clockwise of the start
-    const double beforeEnd = px * endY - py * endX;       // >= 0: clockwise of the end
-    if (wide) return afterStart >= 0 || beforeEnd >= 0;
-    return afterStart >= 0 && beforeEnd >= 0;
+    // The centre of the box (direction 0, 0) passes both tests.
+    const double px = directionX(column), py = directionY(row);
+    const bool afterStart = inside(true, px, py), beforeEnd = inside(false, px, py);
+    return wide ? afterStart || beforeEnd : afterStart && beforeEnd;
 }
 
-int sectorCuts(const ArcSector& sector, long long width, long long height, long long row, long long cuts[kMaxCuts]) {
-    int n = 0;
-    const auto addAround = [&](double column) {
-        if (!(std::fabs(column) < 1e18)) return;
-        const long long c = static_cast<long long>(std::floor(column));
-        for (long long k = c - 1; k <= c + 2; k++) cuts[n++] = k;
-    };
-    addAround((static_cast<double>(width) - 1) / 2);
-    // The pixel direction is ((2c + 1 - w) * h, -(2r + 1 - h) * w): a ray
-    // (dx, dy) crosses the row where that is a multiple of it.
-    const double py = -(2.0 * static_cast<double>(row) + 1 - static_cast<double>(height)) * static_cast<double>(width);
-    for (const auto& ray : {std::make_pair(sector.startX, sector.startY), std::make_pair(sector.endX, sector.endY)}) {
-        if (ray.second == 0 || py == 0) continue;
-        const double px = py * ray.first / ray.second;
-        addAround((px / static_cast<double>(height) + static_cast<double>(width) - 1) / 2);
+void ArcSector::sideColumns(bool ofStart, long long row, long long left, long long right, long long& first,
+                            long long& last) const {
+    const double py = directionY(row);
+    const auto holds = [&](long long column) { return inside(ofStart, directionX(column), py); };
+    const bool atLeft = holds(left), atRight = holds(right);
+    first = left;
+    last = right;
+    if (atLeft == atRight) {
+        if (!atLeft) last = left - 1;
+        return;
     }
-    std::sort(cuts, cuts + n);
-    return static_cast<int>(std::unique(cuts, cuts + n) - cuts);
+    // The test changes once between left and right: after low, the last
+    // column where it holds as at left. Start where the ray crosses the row.
+    const double rayX = ofStart ? startX : endX, rayY = ofStart ? startY : endY;
+    const double crossing = (py * rayX / rayY / height + width - 1) / 2;
+    long long low = left, high = right;  // holds(low) == atLeft, holds(high) == atRight
+    if (std::fabs(crossing) < 1e18) {
+        long long guess = std::max(left, std::min(right - 1, static_cast<long long>(std::floor(crossing))));
+        // A few steps from the guess; the rounding of the crossing is off by a column or so.
+        for (int step = 0; step < 4 && high - low > 1; step++) {
+            if (holds(guess) == atLeft) {
+                low = guess;
+                guess++;
+            } else {
+                high = guess;
+                guess--;
+            }
+            if (guess <= low || guess >= high) break;
+        }
+    }
+    while (high - low > 1) {
+        const long long middle = low + (high - low) / 2;
+        (holds(middle) == atLeft ? low : high) = middle;
+    }
+    if (atLeft) {
+        last = low;
+    } else {
+        first = high;
+    }
 }
 
 }  // namespace gplatform

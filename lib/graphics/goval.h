@@ -8,6 +8,7 @@
 /// reached. The shape is mirror-symmetric in both axes. The outline is the
 /// set of filled pixels with a 4-neighbour outside the oval.
 #include <algorithm>
+#include <utility>
 
 namespace gplatform {
 
@@ -37,18 +38,24 @@ public:
     bool none() const { return empty; }
 
 private:
-    friend int sectorCuts(const ArcSector&, long long, long long, long long, long long[]);
+    /// Columns first..last of left..right in row where the pixel lies on the
+    /// inner side of the start ray (or of the end ray); empty when first > last.
+    void sideColumns(bool ofStart, long long row, long long left, long long right, long long& first,
+                     long long& last) const;
+    /// The doubled pixel direction, box scaled to a square, y upwards.
+    double directionX(long long column) const { return (2.0 * static_cast<double>(column) + 1 - width) * height; }
+    double directionY(long long row) const { return -(2.0 * static_cast<double>(row) + 1 - height) * width; }
+    /// Whether the direction lies counter-clockwise of the start ray (ofStart) or clockwise of the end ray.
+    bool inside(bool ofStart, double px, double py) const {
+        return ofStart ? startX * py - startY * px >= 0 : px * endY - py * endX >= 0;
+    }
+
     double width, height;
     double startX, startY, endX, endY;
     bool full;
     bool empty;  // no sweep at all
     bool wide;   // more than half a turn
 };
-
-/// Columns where membership may change along a row: around the crossings of
-/// the two boundary rays and around the centre column; at most kMaxCuts.
-constexpr int kMaxCuts = 12;
-int sectorCuts(const ArcSector& sector, long long width, long long height, long long row, long long cuts[kMaxCuts]);
 
 template <typename Run>
 void ArcSector::forEachRun(long long row, long long left, long long right, Run run) const {
@@ -57,41 +64,34 @@ void ArcSector::forEachRun(long long row, long long left, long long right, Run r
         run(left, right);
         return;
     }
-    // Short stretches, such as those of an outline, are tested pixel by pixel.
-    constexpr long long kShort = 12;
-    if (right - left < kShort) {
-        long long runStart = -1;
-        for (long long x = left; x <= right; x++) {
-            const bool inside = contains(x, row);
-            if (inside && runStart < 0) runStart = x;
-            if (!inside && runStart >= 0) {
-                run(runStart, x - 1);
-                runStart = -1;
-            }
-        }
-        if (runStart >= 0) run(runStart, right);
+    // Along a row each side of a ray is a stretch at one end (its test is
+    // monotonic in the column): the sector is their overlap, or when wide their union.
+    long long startFirst, startLast, endFirst, endLast;
+    sideColumns(true, row, left, right, startFirst, startLast);
+    sideColumns(false, row, left, right, endFirst, endLast);
+    if (!wide) {
+        const long long first = std::max(startFirst, endFirst), last = std::min(startLast, endLast);
+        if (first <= last) run(first, last);
         return;
     }
-    long long cuts[kMaxCuts];
-    const int n = sectorCuts(*this, static_cast<long long>(width), static_cast<long long>(height), row, cuts);
-    // Between cuts membership is the same for every pixel: test one of each
-    // stretch, and the cut columns one by one.
-    long long runStart = -1;
-    long long x = left;
-    int next = 0;
-    while (x <= right) {
-        while (next < n && cuts[next] < x) next++;
-        const bool isCut = next < n && cuts[next] == x;
-        const long long last = isCut ? x : (next < n ? std::min(right, cuts[next] - 1) : right);
-        const bool inside = contains(isCut ? x : (x + last) / 2, row);
-        if (inside && runStart < 0) runStart = x;
-        if (!inside && runStart >= 0) {
-            run(runStart, x - 1);
-            runStart = -1;
-        }
-        x = last + 1;
+    if (startFirst > startLast) {
+        if (endFirst <= endLast) run(endFirst, endLast);
+        return;
     }
-    if (runStart >= 0) run(runStart, right);
+    if (endFirst > endLast) {
+        run(startFirst, startLast);
+        return;
+    }
+    if (startFirst > endFirst) {
+        std::swap(startFirst, endFirst);
+        std::swap(startLast, endLast);
+    }
+    if (endFirst <= startLast + 1) {
+        run(startFirst, std::max(startLast, endLast));
+    } else {
+        run(startFirst, startLast);
+        run(endFirst, endLast);
+    }
 }
 
 }  // namespace gplatform

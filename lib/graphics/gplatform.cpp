@@ -103,7 +103,7 @@ std::vector<gbackend::PixelPoint> closedPath(const Vector<GPoint>& polygon, doub
 namespace gplatform {
 
 DrawingScope::DrawingScope(int id) : lock(osLock), wasOnScreen(gbackend::drawingOnScreen()) {
-    if (id >= 0) gbackend::setDrawingOnScreen(false);
+    if (id >= 0 && wasOnScreen) gbackend::setDrawingOnScreen(false);
 }
 
 DrawingScope::~DrawingScope() { gbackend::setDrawingOnScreen(wasOnScreen); }
@@ -119,6 +119,12 @@ void stateTest(int id) {
 
 long long px(double v) {
     constexpr double kLimit = 2147483647.0;
+    if (v > -kLimit && v < kLimit) {
+        // floor(v + 0.5) without a library call: truncation, one down for negative fractions.
+        const double shifted = v + 0.5;
+        const auto truncated = static_cast<long long>(shifted);
+        return truncated - (static_cast<double>(truncated) > shifted);
+    }
     if (std::isnan(v)) return 0;
     const double rounded = std::floor(v + 0.5);
     if (rounded > kLimit) return static_cast<long long>(kLimit);

@@ -5,9 +5,12 @@
 #include "error.h"
 #include "gwindowpriv.h"
 #include "os/osfiles.h"
-#include "private/vectorclass.h"
 
+#include <algorithm>
+#include <iterator>
+#include <limits>
 #include <map>
+#include <vector>
 
 using namespace gplatform;
 
@@ -19,7 +22,49 @@ struct ImageSize {
     int height;
 };
 
-Vector<ImageSize> pics;
+/// The image table: entry i is the size of the i-th image loaded. Programs
+/// load the same image again and again, so entries of one size that follow
+/// each other are kept as one run.
+class ImageTable {
+public:
+    /// Appends an entry and answers its index. Once every int index is
+    /// taken (after days of drawing) the last entry is the newest image.
+    int add(ImageSize size) {
+        if (count == std::numeric_limits<int>::max()) {
+            Run& last = runs.back();
+            if (last.size.width != size.width || last.size.height != size.height) {
+                if (last.first == count - 1) {
+                    last.size = size;
+                } else {
+                    runs.push_back({count - 1, size});
+                }
+            }
+            return count - 1;
+        }
+        if (runs.empty() || runs.back().size.width != size.width || runs.back().size.height != size.height) {
+            runs.push_back({count, size});
+        }
+        return count++;
+    }
+
+    /// The entry at index; fails outside the table.
+    ImageSize operator[](int index) const {
+        if (index < 0 || index >= count) error("Selection index out of range");
+        const auto after =
+            std::upper_bound(runs.begin(), runs.end(), index, [](int i, const Run& run) { return i < run.first; });
+        return std::prev(after)->size;
+    }
+
+private:
+    struct Run {
+        int first;  // index of its first entry
+        ImageSize size;
+    };
+    std::vector<Run> runs;
+    int count = 0;
+};
+
+ImageTable pics;  // guarded by osLock
 
 /// Folders are never image files: "" names the working directory itself.
 bool fileExists(const std::string& path) {
@@ -83,18 +128,24 @@ void failOnLoad(gbackend::ImageLoad result, const std::string& name) {
 // The image each name gave in the current frame: a name is looked up on
 // disk once per frame, so a file changed on disk is seen by the next frame.
 std::map<std::string, gbackend::LoadedImage> foundThisFrame;  // guarded by osLock
-unsigned long long foundFrame = 0;            // guarded by osLock
+unsigned long long foundFrame = 0;                            // guarded by osLock
+// The entry found last: the same name is often drawn many times in a row.
+const std::pair<const std::string, gbackend::LoadedImage>* lastFound = nullptr;  // guarded by osLock
 
 /// The image decoded for name earlier in this frame, or null; under osLock.
 const gbackend::LoadedImage* decodedThisFrame(const std::string& name) {
     const unsigned long long frame = gbackend::updatesRequested();
     if (frame != foundFrame) {
         foundThisFrame.clear();
+        lastFound = nullptr;
         foundFrame = frame;
         return nullptr;
     }
+    if (lastFound != nullptr && lastFound->first == name) return &lastFound->second;
     const auto found = foundThisFrame.find(name);
-    return found == foundThisFrame.end() ? nullptr : &found->second;
+    if (found == foundThisFrame.end()) return nullptr;
+    lastFound = &*found;
+    return &found->second;
 }
 
 gbackend::LoadedImage loadImageFile(const std::string& name) {
@@ -125,8 +176,7 @@ gbackend::LoadedImage loadImageFile(const std::string& name) {
 
 int addToTable(const gbackend::LoadedImage& image) {
     DrawingLock lock(osLock);
-    pics.add({image.width, image.height});
-    return pics.size() - 1;
+    return pics.add({image.width, image.height});
 }
 
 ImageSize tableEntry(int index) {
@@ -169,8 +219,9 @@ int GPlatform::getImageHeight(int index) { return tableEntry(index).height; }
 void GPlatform::closeImage(int) {}
 
 void GPlatform::drawImage(int id, std::string name, double x, double y) {
+    // Under the scope's lock, which guards the table as well.
     const auto draw = [&](const gbackend::LoadedImage& image) {
-        addToTable(image);
+        pics.add({image.width, image.height});
         if (!anyNaN({x, y})) gbackend::drawImage(image, px(x), px(y));
     };
     {

@@ -16,7 +16,12 @@ long long floorQuotient(long long a, long long b) {
 
 }  // namespace
 
-PolygonRows::PolygonRows(const std::vector<std::pair<long long, long long>>& corners) {
+PolygonRows::PolygonRows(const std::vector<std::pair<long long, long long>>& corners) { reset(corners); }
+
+void PolygonRows::reset(const std::vector<std::pair<long long, long long>>& corners) {
+    edges.clear();
+    active.clear();
+    next = 0;
     first = LLONG_MAX;
     last = LLONG_MIN;
     const size_t n = corners.size();
@@ -51,13 +56,12 @@ void PolygonRows::row(long long y, std::vector<std::pair<long long, long long>>&
         if (e.bottom <= y) continue;
         active[kept++] = active[k];
         if (e.at == y - 1) {
-            // One row down: x grows by dx / dy, the excess kept in error.
-            e.x += e.step;
+            // One row down: x grows by dx / dy, the excess kept in error;
+            // without a branch, which slopes would make unpredictable.
             e.error -= e.stepError;
-            if (e.error < 0) {
-                e.error += e.dy;
-                e.x++;
-            }
+            const long long carry = -static_cast<long long>(e.error < 0);  // all ones or zero
+            e.error += carry & e.dy;
+            e.x += e.step - carry;
         } else {
             const long long numerator = (y - e.y0) * e.dx;
             const long long q = -floorQuotient(-numerator, e.dy);  // ceiling
@@ -68,7 +72,13 @@ void PolygonRows::row(long long y, std::vector<std::pair<long long, long long>>&
         crossings.push_back(e.x);
     }
     active.resize(kept);
-    std::sort(crossings.begin(), crossings.end());
+    // Few crossings, nearly in order from the row before: sorted by insertion.
+    for (size_t k = 1; k < crossings.size(); k++) {
+        const long long x = crossings[k];
+        size_t j = k;
+        for (; j > 0 && crossings[j - 1] > x; j--) crossings[j] = crossings[j - 1];
+        crossings[j] = x;
+    }
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
         if (crossings[k] >= crossings[k + 1]) continue;
         if (!columns.empty() && columns.back().second + 1 == crossings[k]) {

@@ -14,8 +14,12 @@ namespace gplatform {
 
 class PolygonRows {
 public:
+    /// No path: no rows.
+    PolygonRows() = default;
     /// The path through the corners (x, y), closed back to the first.
     explicit PolygonRows(const std::vector<std::pair<long long, long long>>& corners);
+    /// Starts over with another path, keeping the space already taken.
+    void reset(const std::vector<std::pair<long long, long long>>& corners);
     /// The rows that may hold pixels: top() up to bottom() (top() > bottom() when none).
     long long top() const { return first; }
     long long bottom() const { return last; }
@@ -35,7 +39,7 @@ private:
     std::vector<std::size_t> active;
     std::size_t next = 0;
     std::vector<long long> crossings;
-    long long first, last;
+    long long first = 0, last = -1;
 };
 
 }  // namespace gplatform

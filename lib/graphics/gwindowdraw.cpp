@@ -5,6 +5,8 @@
 #include "gplatformstate.h"
 #include "gwindowpriv.h"
 
+#include <utility>
+
 std::string GWindow::getColor() const { return convertRGBToColor(gp.getColor(windowId)); }
 
 void GWindow::setColor(std::string name) { gp.setColor(windowId, convertColorToRGB(name)); }
@@ -80,7 +82,7 @@ void GWindow::fillPolygon(const Vector<GPoint>& polygon, const GPoint& offset) {
 
 void GWindow::fillPolygon(const Vector<GPoint>& polygon) { fillPolygon(polygon, 0, 0); }
 
-void GWindow::drawString(std::string str, double x, double y) { gp.drawString(windowId, str, x, y); }
+void GWindow::drawString(std::string str, double x, double y) { gp.drawString(windowId, std::move(str), x, y); }
 
 void GWindow::drawString(std::string str, const GPoint& pt) { drawString(str, pt.getX(), pt.getY()); }
 
@@ -96,7 +98,7 @@ double GWindow::getFontHeight() const { return gp.getFontHeight(windowId); }
 
 double GWindow::getStringWidth(std::string str) { return gp.getStringWidth(windowId, str); }
 
-void GWindow::drawImage(std::string name, double x, double y) { gp.drawImage(windowId, name, x, y); }
+void GWindow::drawImage(std::string name, double x, double y) { gp.drawImage(windowId, std::move(name), x, y); }
 
 void GWindow::drawImage(std::string name, const GPoint& pt) { drawImage(name, pt.getX(), pt.getY()); }
 

@@ -63,6 +63,36 @@ TEST_F(ImageTest, ImagesComeFromTheWorkingFolderFirstThenFromImages) {
     });
 }
 
+// The table keeps entries of one size that follow each other together: every
+// index still answers its own image's size, across runs of every length.
+TEST_F(ImageTest, EveryTableEntryKeepsItsSizeAcrossRepeatsAndChanges) {
+    writeImage("a.png", 3, 4, qRgb(255, 0, 0));
+    writeImage("b.png", 5, 6, qRgb(0, 0, 255));
+    writeImage("c.png", 3, 6, qRgb(0, 0, 255));
+    const char* const order[] = {"a.png", "a.png", "a.png", "b.png", "a.png", "c.png",
+                                 "c.png", "b.png", "b.png", "a.png", "b.png"};
+    onProgramThread([&] {
+        const int start = openImage("c.png") + 1;
+        for (int i = 0; i < 11; i++) {
+            const std::string name = order[i];
+            if (i % 2 == 0) {
+                EXPECT_EQ(start + i, openImage(name)) << i;
+            } else {
+                gw->drawImage(name, 0, 0);
+            }
+        }
+        EXPECT_EQ(3, getImageWidth(start - 1));
+        EXPECT_EQ(6, getImageHeight(start - 1));
+        for (int i = 0; i < 11; i++) {
+            const int width = order[i][0] == 'b' ? 5 : 3, height = order[i][0] == 'a' ? 4 : 6;
+            EXPECT_EQ(width, getImageWidth(start + i)) << i;
+            EXPECT_EQ(height, getImageHeight(start + i)) << i;
+        }
+        EXPECT_EQ("Selection index out of range", errorMessageOf([&] { getImageWidth(start + 11); }));
+        EXPECT_EQ(start + 11, openImage("a.png"));
+    });
+}
+
 TEST_F(ImageTest, DrawingLoadsAgainEachTimeAndPlacesTheTopLeftPixel) {
     writeImage("red.png", 4, 3, qRgb(255, 0, 0));
     onProgramThread([] {
@@ -171,14 +201,19 @@ TEST_F(ImageTest, FileChangedOnDiskIsSeenByTheNextFrame) {
     EXPECT_EQ(0x00FF00, bufferPixel(11, 11));
     EXPECT_EQ(kWhite, bufferPixel(12, 12));
     ASSERT_EQ(0, unlink("images/swap.png"));
-    onProgramThread([] {
-        EXPECT_EQ("Cannot find image named swap.png", errorMessageOf([] { gw->drawImage("swap.png", 0, 0); }));
-    });
+    onProgramThread(
+        [] { EXPECT_EQ("Cannot find image named swap.png", errorMessageOf([] { gw->drawImage("swap.png", 0, 0); })); });
 }
 
 TEST_F(ImageTest, ImagesLandPixelForPixelAndBlendWhereTranslucent) {
     // Opaque pixels with and without an alpha channel, a half-transparent
-    // one, drawn over the edges: each pixel where the painter puts it.
+    // one, drawn over the edges: each pixel where the painter puts it. The
+    // band image is cut by the edges to rows of 1 to 40 pixels.
+    QImage band(40, 6, QImage::Format_RGB32);
+    for (int y = 0; y < 6; y++) {
+        for (int x = 0; x < 40; x++) band.setPixel(x, y, qRgb(6 * x, 40 * y, 255 - 6 * x));
+    }
+    ASSERT_TRUE(band.save("band.png"));
     QImage pattern(5, 4, QImage::Format_ARGB32);
     for (int y = 0; y < 4; y++) {
         for (int x = 0; x < 5; x++) pattern.setPixel(x, y, qRgb(40 * x, 50 * y, 200));
@@ -192,8 +227,11 @@ TEST_F(ImageTest, ImagesLandPixelForPixelAndBlendWhereTranslucent) {
         const char* file;
         int x, y;
     };
-    const Place places[] = {{"opaque.png", 20, 30}, {"plain.png", -2, -1},    {"opaque.png", 497, 298},
-                            {"plain.png", 496, 10}, {"translucent.png", 60, 5}, {"opaque.png", 100, -3}};
+    const Place places[] = {{"opaque.png", 20, 30}, {"plain.png", -2, -1},      {"opaque.png", 497, 298},
+                            {"plain.png", 496, 10}, {"translucent.png", 60, 5}, {"opaque.png", 100, -3},
+                            {"band.png", 7, 50},    {"band.png", 491, 60},      {"band.png", 492, 70},
+                            {"band.png", 467, 80},  {"band.png", -31, 90},      {"band.png", -33, 100},
+                            {"band.png", 499, 110}, {"band.png", 100, 297},     {"band.png", 200, -5}};
     QImage expected(500, 300, QImage::Format_RGB32);
     expected.fill(Qt::white);
     {

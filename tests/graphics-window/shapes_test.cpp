@@ -216,16 +216,17 @@ TEST_F(WindowTest, PolygonOutlineIsTheFilledPixelsWithANeighbourOutside) {
         Vector<GPoint> corners;
     };
     const Outline outlines[] = {
-        {"star crossing itself", points({GPoint(20, 50), GPoint(220, 50), GPoint(60, 150), GPoint(120, 0), GPoint(180, 150)})},
+        {"star crossing itself",
+         points({GPoint(20, 50), GPoint(220, 50), GPoint(60, 150), GPoint(120, 0), GPoint(180, 150)})},
         {"concave comb", points({GPoint(10, 10), GPoint(300, 10), GPoint(300, 200), GPoint(250, 40), GPoint(200, 200),
                                  GPoint(150, 41), GPoint(100, 200), GPoint(50, 42)})},
         {"thin sliver", points({GPoint(5, 5), GPoint(400, 9), GPoint(6, 7)})},
-        {"square with a square hole", points({GPoint(100, 100), GPoint(200, 100), GPoint(200, 200), GPoint(100, 200),
-                                              GPoint(100, 100), GPoint(130, 130), GPoint(170, 130), GPoint(170, 170),
-                                              GPoint(130, 170), GPoint(130, 130)})},
+        {"square with a square hole",
+         points({GPoint(100, 100), GPoint(200, 100), GPoint(200, 200), GPoint(100, 200), GPoint(100, 100),
+                 GPoint(130, 130), GPoint(170, 130), GPoint(170, 170), GPoint(130, 170), GPoint(130, 130)})},
         {"over every edge", points({GPoint(-50, 150), GPoint(250, -40), GPoint(560, 150), GPoint(250, 340)})},
-        {"one pixel wide steps", points({GPoint(10, 10), GPoint(11, 10), GPoint(11, 60), GPoint(13, 60), GPoint(13, 61),
-                                         GPoint(10, 61)})},
+        {"one pixel wide steps",
+         points({GPoint(10, 10), GPoint(11, 10), GPoint(11, 60), GPoint(13, 60), GPoint(13, 61), GPoint(10, 61)})},
     };
     for (const Outline& outline : outlines) {
         onProgramThread([&] {
@@ -254,6 +255,36 @@ TEST_F(WindowTest, PolygonOutlineIsTheFilledPixelsWithANeighbourOutside) {
         }
         EXPECT_EQ(0, wrong) << outline.name;
         EXPECT_GT(border, 20) << outline.name;
+    }
+}
+
+// Runs are filled in blocks whose ends overlap: every width and start
+// column must still cover its pixels and no more, the right edge clipped.
+TEST_F(WindowTest, FilledRunsOfEveryWidthAndStartCoverExactlyTheirPixels) {
+    const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 12, 16, 17, 31, 32, 33, 40, 64, 65, 100};
+    struct Run {
+        int left, right, top;  // columns left..right of rows top and top + 1
+    };
+    std::vector<Run> runs;
+    for (int width : widths) {
+        for (int start = 0; start < 8; start++) {
+            runs.push_back({start + 3 * width, start + 4 * width - 1, 2 * static_cast<int>(runs.size())});
+        }
+    }
+    runs.push_back({480, 499, 2 * static_cast<int>(runs.size())});
+    onProgramThread([&] {
+        gw->setColor("Red");
+        for (const Run& run : runs) gw->fillRect(run.left, run.top, run.right - run.left, 1);
+        gw->fillRect(480, runs.back().top, 40, 1);
+    });
+    for (const Run& run : runs) {
+        for (int y = run.top; y <= run.top + 1; y++) {
+            for (int x = 0; x < 500; x++) {
+                const bool inside = x >= run.left && x <= run.right;
+                ASSERT_EQ(inside ? kRed : kWhite, bufferPixel(x, y))
+                    << "run " << run.left << ".." << run.right << " at (" << x << ", " << y << ")";
+            }
+        }
     }
 }
 

@@ -8,6 +8,27 @@
 
 namespace {
 
+/// Pixels of the rectangle, in the buffer or on the screen, for which wanted(rgb) holds.
+int pixelsWhere(bool screen, int x, int y, int width, int height, bool (*wanted)(int rgb)) {
+    int count = 0;
+    for (int row = y; row < y + height; row++) {
+        for (int column = x; column < x + width; column++) {
+            count += wanted(screen ? screenPixel(column, row) : bufferPixel(column, row));
+        }
+    }
+    return count;
+}
+
+bool isInk(int rgb) { return rgb != kWhite; }
+bool isRed(int rgb) { return rgb == kRed; }
+bool isBlue(int rgb) { return rgb == kBlue; }
+
+void paintGreenText(GWindow& screen) {
+    screen.setColor("GREEN");
+    screen.setFont("Serif-20");
+    screen.drawString("HHHH", 10, 280);
+}
+
 struct FontCase {
     const char* description;
     const char* expected;  // getFont afterwards, or the error message
@@ -165,4 +186,39 @@ TEST_F(WindowTest, ClassicFamiliesTakeTheWidthsOfTheirMetricTwins) {
         });
         EXPECT_EQ(expected, width) << c.description;
     }
+}
+
+// Text goes through a painter kept open between calls: each call still gets
+// its own colour and font, text drawn after an update stays out of the
+// shown frame, and the screen's painter draws on the screen only.
+TEST_F(WindowTest, TextKeepsEachCallsColourAndFontAndItsOwnFrame) {
+    onProgramThread([] {
+        gw->setFont("SansSerif-20");
+        gw->setColor("RED");
+        gw->drawString("HHHH", 10, 50);
+        gw->setColor("BLUE");
+        gw->drawString("HHHH", 200, 50);
+        gw->setFont("SansSerif-Bold-20");
+        gw->drawString("HHHH", 10, 150);
+        gw->setPainter(paintGreenText);
+        gw->repaint();
+    });
+    ASSERT_TRUE(serveUntil([] { return pixelsWhere(true, 0, 0, 500, 100, isRed) > 0; }));
+    ASSERT_TRUE(serveUntil([] { return pixelsWhere(true, 0, 250, 150, 50, isInk) > 0; }));
+    onProgramThread([] {
+        gw->drawString("HHHH", 300, 250);
+        gw->setPainter(nullptr);
+        gw->setFont("Default-10");
+    });
+    for (bool screen : {false, true}) {
+        SCOPED_TRACE(screen ? "screen" : "buffer");
+        EXPECT_GT(pixelsWhere(screen, 0, 20, 150, 40, isRed), 20);
+        EXPECT_EQ(0, pixelsWhere(screen, 0, 20, 150, 40, isBlue));
+        EXPECT_GT(pixelsWhere(screen, 190, 20, 150, 40, isBlue), 20);
+        EXPECT_EQ(0, pixelsWhere(screen, 190, 20, 150, 40, isRed));
+        EXPECT_GT(pixelsWhere(screen, 0, 120, 150, 40, isInk), pixelsWhere(screen, 0, 20, 150, 40, isInk));
+    }
+    EXPECT_EQ(0, pixelsWhere(false, 0, 250, 150, 50, isInk)) << "the screen's painter drew into the buffer";
+    EXPECT_GT(pixelsWhere(false, 290, 220, 150, 40, isInk), 20);
+    EXPECT_EQ(0, pixelsWhere(true, 290, 220, 150, 40, isInk)) << "text drawn after the update reached the screen";
 }

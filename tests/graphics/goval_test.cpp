@@ -64,3 +64,36 @@ TEST(OvalSpan, RowsOutsideTheBoxAreEmpty) {
 }
 
 }  // namespace
+
+// The runs of a row are the columns whose pixels the sector contains, left
+// to right, apart and as long as they go; for sub-ranges of the row as well.
+TEST(ArcSector, RunsAreExactlyThePixelsTheSectorContains) {
+    const std::pair<long long, long long> boxes[] = {{1, 1}, {2, 3}, {9, 9}, {10, 7}, {41, 17}, {61, 101}};
+    const int sweeps[] = {-360, -300, -181, -180, -179, -90, -1, 1, 45, 90, 179, 180, 181, 240, 359, 360};
+    for (const auto& [width, height] : boxes) {
+        for (int start = -90; start < 360; start += 15) {
+            for (int sweep : sweeps) {
+                const gplatform::ArcSector sector(width, height, start, sweep);
+                for (long long row = 0; row < height; row++) {
+                    for (const auto& [left, right] :
+                         {std::make_pair(0LL, width - 1), std::make_pair(width / 2, width - 1),
+                          std::make_pair(1LL, width / 3)}) {
+                        std::vector<std::pair<long long, long long>> runs, expected;
+                        sector.forEachRun(row, left, right,
+                                          [&](long long first, long long last) { runs.emplace_back(first, last); });
+                        for (long long column = left; column <= right; column++) {
+                            if (!sector.contains(column, row)) continue;
+                            if (!expected.empty() && expected.back().second == column - 1) {
+                                expected.back().second = column;
+                            } else {
+                                expected.emplace_back(column, column);
+                            }
+                        }
+                        ASSERT_EQ(expected, runs) << width << "x" << height << " from " << start << " by " << sweep
+                                                  << ", row " << row << ", columns " << left << ".." << right;
+                    }
+                }
+            }
+        }
+    }
+}

@@ -8,11 +8,27 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 class gbackend::ImageData {
 public:
-    explicit ImageData(QImage decoded) : image(std::move(decoded)) {}
+    explicit ImageData(QImage decoded)
+        : image(std::move(decoded)),
+          copied(image.format() == QImage::Format_RGB32 && image.devicePixelRatio() == 1),
+          bits(image.constBits()),
+          stride(image.bytesPerLine()),
+          width(image.width()),
+          height(image.height()) {}
     const QImage image;
+    // Whether drawing it on an RGB32 target of ratio 1 is a copy; its pixels then.
+    const bool copied;
+    const uchar* const bits;
+    const qsizetype stride;
+    const long long width, height;
 };
 
 namespace {
@@ -38,17 +54,67 @@ QImage withoutNeedlessAlpha(QImage image) {
     return image;
 }
 
+/// Copies rows rows of bytes bytes each, strides apart.
+void copyRows(uchar* to, qsizetype toStride, const uchar* from, qsizetype fromStride, long long rows, size_t bytes) {
+    for (; rows > 0; rows--, to += toStride, from += fromStride) std::memcpy(to, from, bytes);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) inline __m256i load(const uchar* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+__attribute__((target("avx2"))) inline void store(uchar* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+/// copyRows for rows of 32 bytes or more, without a call per row: up to
+/// 128 bytes loaded, then stored (a store does not then hold up a load that
+/// only seems to depend on it), the last 32 bytes overlapping the ones before.
+__attribute__((target("avx2"))) void copyRowsWide(uchar* to, qsizetype toStride, const uchar* from,
+                                                  qsizetype fromStride, long long rows, size_t bytes) {
+    for (; rows > 0; rows--, to += toStride, from += fromStride) {
+        size_t at = 0;
+        for (; at + 128 <= bytes; at += 128) {
+            const __m256i a = load(from + at), b = load(from + at + 32), c = load(from + at + 64),
+                          d = load(from + at + 96);
+            store(to + at, a);
+            store(to + at + 32, b);
+            store(to + at + 64, c);
+            store(to + at + 96, d);
+        }
+        if (at == bytes) continue;
+        // 1 to 127 bytes left: up to three whole pieces and the last 32.
+        const size_t p0 = std::min(at, bytes - 32), p1 = std::min(at + 32, bytes - 32);
+        const size_t p2 = std::min(at + 64, bytes - 32), p3 = bytes - 32;
+        const __m256i a = load(from + p0), b = load(from + p1), c = load(from + p2), d = load(from + p3);
+        store(to + p0, a);
+        store(to + p1, b);
+        store(to + p2, c);
+        store(to + p3, d);
+    }
+}
+
+const bool haveWideCopies = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
 /// Copies the part of source at (x, y) that lands inside target, pixel for pixel.
-void copyClipped(const QImage& source, QImage& target, long long x, long long y) {
+void copyClipped(const gbackend::ImageData& source, QImage& target, long long x, long long y) {
     const long long left = std::max(0LL, x), top = std::max(0LL, y);
-    const long long right = std::min<long long>(target.width(), x + source.width());
-    const long long bottom = std::min<long long>(target.height(), y + source.height());
+    const long long right = std::min<long long>(target.width(), x + source.width);
+    const long long bottom = std::min<long long>(target.height(), y + source.height);
     if (left >= right || top >= bottom) return;
     const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(QRgb);
-    const qsizetype toStride = target.bytesPerLine(), fromStride = source.bytesPerLine();
+    const qsizetype toStride = target.bytesPerLine();
     uchar* to = target.bits() + top * toStride + left * static_cast<long long>(sizeof(QRgb));
-    const uchar* from = source.constBits() + (top - y) * fromStride + (left - x) * static_cast<long long>(sizeof(QRgb));
-    for (long long row = top; row < bottom; row++, to += toStride, from += fromStride) std::memcpy(to, from, rowBytes);
+    const uchar* from = source.bits + (top - y) * source.stride + (left - x) * static_cast<long long>(sizeof(QRgb));
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (rowBytes >= 32 && haveWideCopies) {
+        copyRowsWide(to, toStride, from, source.stride, bottom - top, rowBytes);
+        return;
+    }
+#endif
+    copyRows(to, toStride, from, source.stride, bottom - top, rowBytes);
 }
 
 }  // namespace
@@ -69,14 +135,11 @@ ImageLoad loadImage(const std::string& path, LoadedImage& loaded) {
 void drawImage(const LoadedImage& loaded, long long x, long long y) {
     QImage* target = targetImage();
     if (target == nullptr || loaded.data == nullptr) return;
-    const QImage& source = loaded.data->image;
-    if (source.format() == QImage::Format_RGB32 && target->format() == QImage::Format_RGB32 &&
-        source.devicePixelRatio() == 1 && target->devicePixelRatio() == 1) {
-        copyClipped(source, *target, x, y);
+    if (loaded.data->copied && target->format() == QImage::Format_RGB32 && target->devicePixelRatio() == 1) {
+        copyClipped(*loaded.data, *target, x, y);
         return;
     }
-    QPainter painter(target);
-    painter.drawImage(QPoint(clampedCoordinate(x), clampedCoordinate(y)), loaded.data->image);
+    painterOn(target).drawImage(QPoint(clampedCoordinate(x), clampedCoordinate(y)), loaded.data->image);
 }
 
 }  // namespace gbackend

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -57,45 +58,64 @@ struct DeviceScale {
     long long thickness;  // device pixels across a one-pixel line
 };
 
-#if defined(__x86_64__) && defined(__GNUC__)
-/// Sets count pixels from first on, 32 bytes at a time.
-__attribute__((target("avx2"))) void fillPixelsWide(QRgb* first, long long count, QRgb color) {
-    const __m256i eight = _mm256_set1_epi32(static_cast<int>(color));
-    for (; count >= 32; count -= 32, first += 32) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first), eight);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first + 8), eight);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first + 16), eight);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first + 24), eight);
-    }
-    for (; count >= 8; count -= 8, first += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(first), eight);
+/// Sets count pixels from first on, one at a time or four at a time.
+inline void fillPixelsNarrow(QRgb* first, long long count, QRgb color) {
+#ifdef __SSE2__
     if (count >= 4) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(first), _mm256_castsi256_si128(eight));
-        count -= 4;
-        first += 4;
-    }
-    for (; count > 0; count--) *first++ = color;
-}
-
-bool haveWideStores() {
-    static const bool wide = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-    return wide;
-}
-#endif
-
-/// Sets count pixels from first on.
-inline void fillPixels(QRgb* first, long long count, QRgb color) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (count >= 8 && haveWideStores()) {
-        fillPixelsWide(first, count, color);
+        // The last four overlap the ones before: they get the same colour.
+        const __m128i four = _mm_set1_epi32(static_cast<int>(color));
+        QRgb* const last = first + count - 4;
+        for (; first < last; first += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(first), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(last), four);
         return;
     }
 #endif
-#ifdef __SSE2__
-    const __m128i four = _mm_set1_epi32(static_cast<int>(color));
-    for (; count >= 4; count -= 4, first += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(first), four);
-#endif
     for (; count > 0; count--) *first++ = color;
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+/// Sets count pixels from first on in each of rows rows, stride pixels
+/// apart, 32 bytes at a time: stores in the middle are aligned, the ends
+/// overlap them. Pixels are 4-byte aligned, so the first aligned store
+/// starts at most 8 pixels in.
+__attribute__((target("avx2"))) void fillBlockWide(QRgb* first, qsizetype stride, long long rows, long long count,
+                                                   QRgb color) {
+    const __m256i eight = _mm256_set1_epi32(static_cast<int>(color));
+    for (; rows > 0; rows--, first += stride) {
+        if (count < 8) {
+            fillPixelsNarrow(first, count, color);
+            continue;
+        }
+        QRgb* const end = first + count;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(first), eight);
+        auto* p = reinterpret_cast<QRgb*>((reinterpret_cast<uintptr_t>(first) + 32) & ~uintptr_t{31});
+        for (; p + 32 <= end; p += 32) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p), eight);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + 8), eight);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + 16), eight);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + 24), eight);
+        }
+        for (; p + 8 <= end; p += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(p), eight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 8), eight);
+    }
+}
+
+const bool haveWideStores = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
+/// Sets count pixels from first on in each of rows rows, stride pixels apart.
+inline void fillBlock(QRgb* first, qsizetype stride, long long rows, long long count, QRgb color) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (count >= 8 && haveWideStores) {
+        fillBlockWide(first, stride, rows, count, color);
+        return;
+    }
+#endif
+    for (; rows > 0; rows--, first += stride) fillPixelsNarrow(first, count, color);
+}
+
+/// Sets count pixels from first on.
+inline void fillPixels(QRgb* first, long long count, QRgb color) { fillBlock(first, 0, 1, count, color); }
 
 /// The pixels of an RGB32 image, detached once for a whole shape.
 struct Canvas {
@@ -119,7 +139,7 @@ void fillClipped(const Canvas& canvas, const PixelRect& r, QRgb color) {
     const long long right = std::min(canvas.width, r.x + r.width);
     const long long bottom = std::min(canvas.height, r.y + r.height);
     if (left >= right || top >= bottom) return;
-    for (long long y = top; y < bottom; y++) fillPixels(canvas.row(y) + left, right - left, color);
+    fillBlock(canvas.row(top) + left, canvas.stride, bottom - top, right - left, color);
 }
 
 /// A size by size block of device pixels from (x, y), clipped.
@@ -141,8 +161,8 @@ long long roundedQuotient(__int128 numerator, long long divisor) {
 
 /// Steps along the major axis inside [low, high) only, so far-off ends cost
 /// nothing; each step sets a size by size block.
-void stepLine(const Canvas& canvas, long long a0, long long b0, long long a1, long long b1, long long low, long long high,
-              bool aIsX, long long size, QRgb color) {
+void stepLine(const Canvas& canvas, long long a0, long long b0, long long a1, long long b1, long long low,
+              long long high, bool aIsX, long long size, QRgb color) {
     low -= size - 1;
     if (a0 > a1) {
         std::swap(a0, a1);
@@ -200,8 +220,8 @@ void ovalSpans(long long width, long long height, long long first, long long las
         // The oval is symmetric about its middle row.
         const long long mirror = height - 1 - row;
         spans[static_cast<size_t>(row - first)] = mirror < row && mirror >= first
-                                                       ? spans[static_cast<size_t>(mirror - first)]
-                                                       : gplatform::ovalSpan(width, height, row);
+                                                      ? spans[static_cast<size_t>(mirror - first)]
+                                                      : gplatform::ovalSpan(width, height, row);
     }
 }
 
@@ -441,8 +461,9 @@ void framePolygon(const std::vector<PixelPoint>& points, int rgb) {
     // Scratch space kept between calls: outlines are drawn often.
     thread_local std::vector<std::pair<long long, long long>> corners;
     thread_local Intervals previous, current, following;
+    thread_local gplatform::PolygonRows rows;
     if (deviceCorners(*image, points, corners)) {
-        gplatform::PolygonRows rows(corners);
+        rows.reset(corners);
         const long long top = std::max(rows.top(), 0LL), bottom = std::min(rows.bottom(), canvas.height - 1);
         if (top > bottom) return;
         rows.row(top - 1, previous);
@@ -486,7 +507,8 @@ void fillPolygon(const std::vector<PixelPoint>& points, int rgb) {
     }
     const Canvas canvas(*image);
     const QRgb color = opaque(rgb);
-    gplatform::PolygonRows rows(corners);
+    thread_local gplatform::PolygonRows rows;
+    rows.reset(corners);
     const long long top = std::max(rows.top(), 0LL), bottom = std::min(rows.bottom(), canvas.height - 1);
     for (long long y = top; y <= bottom; y++) {
         rows.row(y, columns);

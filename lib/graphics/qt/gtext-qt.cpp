@@ -84,12 +84,18 @@ struct CachedFont {
 std::map<std::tuple<std::string, int, int>, std::unique_ptr<CachedFont>> fonts;
 
 bool familyInstalled(const std::string& family) {
+    // Entries never change once made, so each thread keeps its last answer.
+    thread_local std::string lastFamily;
+    thread_local bool lastInstalled = false;
+    if (!lastFamily.empty() && family == lastFamily) return lastInstalled;
     std::lock_guard<std::mutex> lock(cacheLock);
     auto found = knownFamilies.find(family);
     if (found == knownFamilies.end()) {
         const QString name = QString::fromUtf8(family.c_str());
         found = knownFamilies.emplace(family, standInFor(name) != nullptr || QFontDatabase::hasFamily(name)).first;
     }
+    lastFamily = family;
+    lastInstalled = found->second;
     return found->second;
 }
 
@@ -110,12 +116,22 @@ QFont makeFont(const gbackend::TextSettings& settings) {
 }
 
 const CachedFont& fontFor(const gbackend::TextSettings& settings) {
+    // Fonts are never removed, so each thread keeps the last one it used.
+    thread_local const CachedFont* last = nullptr;
+    thread_local gbackend::TextSettings lastSettings;
+    const int style = settings.style & 3;
+    if (last != nullptr && lastSettings.size == settings.size && lastSettings.style == style &&
+        lastSettings.family == settings.family) {
+        return *last;
+    }
     std::lock_guard<std::mutex> lock(cacheLock);
-    auto& slot = fonts[std::make_tuple(settings.family, settings.style & 3, settings.size)];
+    auto& slot = fonts[std::make_tuple(settings.family, style, settings.size)];
     if (slot == nullptr) {
         const QFont font = makeFont(settings);
         slot.reset(new CachedFont{font, QFontMetrics(font)});
     }
+    last = slot.get();
+    lastSettings = {settings.family, style, settings.size};
     return *slot;
 }
 
@@ -132,10 +148,9 @@ bool fontKnown(const std::string& family) { return !family.empty() && familyInst
 void drawText(const TextSettings& settings, const std::string& text, long long x, long long y, int rgb) {
     QImage* image = targetImage();
     if (image == nullptr) return;
-    QPainter painter(image);
-    painter.setFont(fontFor(settings).font);
-    painter.setPen(colorOf(rgb));
-    painter.drawText(QPoint(clampedCoordinate(x), clampedCoordinate(y)), textOf(text));
+    const CachedFont& font = fontFor(settings);
+    textPainterOn(image, font.font, &font, rgb)
+        .drawText(QPoint(clampedCoordinate(x), clampedCoordinate(y)), textOf(text));
 }
 
 FontMetrics fontMetrics(const TextSettings& settings) {

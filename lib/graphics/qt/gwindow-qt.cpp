@@ -39,7 +39,7 @@ QImage frame;                              // guarded by osLock: the buffer at t
 QImage screenImage;                        // UI thread only
 GraphicsWidget* graphicsWidget = nullptr;  // UI thread only
 std::atomic<bool> updatePending{false};
-unsigned long long updateRequests = 0;  // guarded by osLock
+std::atomic<unsigned long long> updateRequests{0};  // changed under osLock
 thread_local bool onScreen = false;
 
 int modifierBits(Qt::KeyboardModifiers modifiers) {
@@ -243,10 +243,12 @@ void updateScreen() {
         gplatform::DrawingLock lock(gplatform::osLock);
         if (frame.isNull()) return;
         // Shared until the painter draws on it.
+        gbackend::endPainting();
         screenImage = frame;
         onScreen = true;
         gplatform::paintOverScreen();
         onScreen = false;
+        gbackend::endPainting();
     }
     if (graphicsWidget != nullptr) graphicsWidget->update();
     headless::screenShown();
@@ -274,6 +276,7 @@ bool createBuffer(int width, int height) {
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     gplatform::DrawingLock lock(gplatform::osLock);
+    endPainting();
     buffer = image;
     return true;
 }
@@ -282,6 +285,7 @@ void createWindow(int width, int height) {
     onUiThread([width, height] {
         {
             gplatform::DrawingLock lock(gplatform::osLock);
+            endPainting();
             screenImage = buffer.copy();
             screenImage.fill(Qt::white);
         }
@@ -305,6 +309,8 @@ void createWindow(int width, int height) {
 void requestUpdate() {
     {
         gplatform::DrawingLock lock(gplatform::osLock);
+        // An image with a painter open on it would be copied, not shared.
+        endPainting();
         frame = buffer;
         updateRequests++;
     }
@@ -319,10 +325,7 @@ void requestUpdate() {
     if (headless::clockIsVirtual()) awaitScreenUpdate();
 }
 
-unsigned long long updatesRequested() {
-    gplatform::DrawingLock lock(gplatform::osLock);
-    return updateRequests;
-}
+unsigned long long updatesRequested() { return updateRequests; }
 
 void setTitle(const std::string& title) {
     onUiThread([title] {

@@ -4,6 +4,9 @@
 #include <QColor>
 #include <QImage>
 
+class QFont;
+class QPainter;
+
 #include <string>
 
 namespace gbackend {
@@ -15,6 +18,13 @@ QImage* targetImage();
 QColor colorOf(int rgb);
 /// The image at its size in logical pixels (one sample per logical pixel).
 QImage logicalImage(const QImage& image);
+/// A painter open on image, kept open for later calls from the same thread
+/// on the same image; used under osLock.
+QPainter& painterOn(QImage* image);
+/// painterOn with the font (fontKey names it: the same key, the same font) and the pen colour set.
+QPainter& textPainterOn(QImage* image, const QFont& font, const void* fontKey, int rgb);
+/// Ends the kept painter: before its image is copied, replaced or shown (under osLock).
+void endPainting();
 /// Writes image to path in the format its ending names; false with the reason when any write fails.
 bool writeImageFile(const QImage& image, const std::string& path, std::string* reason);
 

@@ -36,7 +36,11 @@ struct QuilletMapDrain {
 
     /// A node of a map of type M, with public members key and value.
     template <typename M>
-    using Node = typename M::BSTNode;
+    struct NodeOf {
+        using type = typename M::BSTNode;
+    };
+    template <typename M>
+    using Node = typename NodeOf<M>::type;
 
     /// A node holding key and ValueType() that is in no map yet, made in
     /// storage from source; the map pointer, which may be null, only picks

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 
 namespace gplatform {
 
@@ -35,6 +34,8 @@ void sortCrossings(int* c, int n) {
         order(c[0], c[2]);
         order(c[1], c[3]);
         order(c[1], c[2]);
+    } else if (n > 32) {
+        std::sort(c, c + n);
     } else {
         for (int k = 1; k < n; k++) {
             const int x = c[k];
@@ -103,7 +104,8 @@ void PolygonRows::row(long long y, std::vector<std::pair<long long, long long>>&
         crossings.push_back(e.x);
     }
     active.resize(kept);
-    // Few crossings, nearly in order from the row before: sorted by insertion.
+    // Few crossings, often in order from the row before: sorted by insertion.
+    if (crossings.size() > 32) std::sort(crossings.begin(), crossings.end());
     for (size_t k = 1; k < crossings.size(); k++) {
         const long long x = crossings[k];
         size_t j = k;
@@ -125,7 +127,8 @@ bool PolygonSpans::reset(const std::vector<std::pair<long long, long long>>& cor
     active.clear();
     top = 0;
     for (const auto& corner : corners) {
-        if (std::llabs(corner.first) > kLimit || std::llabs(corner.second) > kLimit) return false;
+        const auto beyond = [](long long v) { return v < -kLimit || v > kLimit; };
+        if (beyond(corner.first) || beyond(corner.second)) return false;
     }
     // Crossings and rows are counted in int.
     if (corners.size() > static_cast<size_t>(INT_MAX / 2)) return false;

@@ -2,12 +2,15 @@
 // nesting depth costs heap, not call stack. It consumes exactly the tokens a
 // recursive descent would and raises the same messages. An array's members
 // wait in a shared list until it closes, so its vector is made at its final
-// size.
+// size; so do a dictionary's entries, which are sorted in batches (of a
+// repeated key the last value stays, the others are freed) and at the end
+// made into its tree without a search per key.
 #include "error.h"
 #include "json.h"
 #include "jsonstore.h"
 #include "strlib.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -74,24 +77,41 @@ int readInteger(const std::string& token) {
 /// An array or dictionary still being read.
 struct OpenContainer {
     JSONElement* dictionary;  // null for an array
-    union {
-        JSONElement** slot;  // where the dictionary's current entry goes
-        size_t firstMember;  // where the array's members begin in members
-    };
+    size_t first;             // where its members begin in members, or its entries in entries
+    size_t sorted;            // how many of its entries are sorted, each key once
 };
 
-OpenContainer arrayFrame(size_t firstMember) {
-    OpenContainer open;
-    open.dictionary = nullptr;
-    open.firstMember = firstMember;
-    return open;
+/// An entry of a dictionary still being read, with the head of its key.
+struct PendingEntry {
+    uint64_t head;
+    JSONStore::Entry* entry;
+};
+
+// The order of keys, as the dictionary's own.
+bool keyBefore(const PendingEntry& a, const PendingEntry& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return _mk::compareStrings(a.entry->key, b.entry->key) < 0;
 }
 
-OpenContainer dictionaryFrame(JSONElement* dictionary) {
-    OpenContainer open;
-    open.dictionary = dictionary;
-    open.slot = nullptr;
-    return open;
+bool sameKey(const PendingEntry& a, const PendingEntry& b) { return a.head == b.head && a.entry->key == b.entry->key; }
+
+// Sorts entries by key, keeping the reading order of equal keys. Few entries,
+// or entries already in order, take an insertion sort.
+void sortEntries(PendingEntry* entries, size_t count) {
+    constexpr size_t kInsertionSortMost = 24;
+    size_t sorted = 1;
+    while (sorted < count && !keyBefore(entries[sorted], entries[sorted - 1])) sorted++;
+    if (sorted >= count) return;
+    if (count > kInsertionSortMost) {
+        std::stable_sort(entries, entries + count, keyBefore);
+        return;
+    }
+    for (size_t i = sorted; i < count; i++) {
+        PendingEntry moved = entries[i];
+        size_t j = i;
+        for (; j > 0 && keyBefore(moved, entries[j - 1]); j--) entries[j] = entries[j - 1];
+        entries[j] = moved;
+    }
 }
 
 /// What the next token must be.
@@ -143,9 +163,16 @@ private:
 
 class Reader {
 public:
+    /// Unsorted entries a dictionary holds before they are sorted in, at least.
+    static constexpr size_t kFewestUnsorted = 64;
+
     explicit Reader(TokenScanner& source) : scanner(source), store(JSONStore::local()) {}
 
     ~Reader() {
+        for (PendingEntry& pending : entries) {
+            disposeJSON(pending.entry->value);
+            store.give(pending.entry);
+        }
         for (JSONElement* member : members) disposeJSON(member);
         for (OpenContainer& open : stack) disposeJSON(open.dictionary);
     }
@@ -165,7 +192,7 @@ public:
                 [[fallthrough]];
             case Expect::Value:
                 if (isMark(token, '[')) {
-                    stack.push_back(arrayFrame(members.size()));
+                    stack.push_back(OpenContainer{nullptr, members.size(), 0});
                     expect = Expect::FirstMember;
                     continue;
                 }
@@ -216,6 +243,7 @@ private:
     JSONStore& store;
     std::vector<OpenContainer> stack;
     std::vector<JSONElement*> members;
+    std::vector<PendingEntry> entries;
     // A value that is not a container, taking over a string token, the
     // current one in tokens; null at the end of the input.
     JSONElement* scalar(const std::string& token, TokenRoom& tokens) {
@@ -250,27 +278,36 @@ private:
             throw;
         }
         try {
-            stack.push_back(dictionaryFrame(dictionary));
+            stack.push_back(OpenContainer{dictionary, entries.size(), 0});
         } catch (...) {
             disposeJSON(dictionary);
             throw;
         }
     }
 
-    // Reads the separator after key and makes the entry's slot; a repeated
-    // key keeps its old value there until the new one replaces it.
-    // The key's token moves into the dictionary.
+    // Reads the separator after key and makes the entry, which waits at the
+    // end of entries for its value. The key's token moves into the entry.
     void beginEntry(std::string&& key) {
         if (!isMark(scanner.nextToken(), ':')) error(kColon);
+        // Unsorted entries are merged in before they outnumber the sorted
+        // ones, so the values of repeated keys do not pile up.
         OpenContainer& open = stack.back();
-        open.slot = &store.entry(*open.dictionary->value.dictionaryValue, std::move(key));
+        size_t unsorted = entries.size() - open.first - open.sorted;
+        if (unsorted >= std::max(kFewestUnsorted, open.sorted)) sortOpenEntries(open);
+        JSONStore::Entry* entry = store.entry(std::move(key));
+        try {
+            entries.push_back(PendingEntry{_mk::headOf(entry->key), entry});
+        } catch (...) {
+            store.give(entry);
+            throw;
+        }
     }
 
     void addMember(JSONElement* value) {
         OpenContainer& open = stack.back();
         if (open.dictionary != nullptr) {
-            if (*open.slot != nullptr) disposeJSON(*open.slot);
-            *open.slot = value;
+            // The entries of dictionaries inside the value are gone by now.
+            entries.back().entry->value = value;
             return;
         }
         try {
@@ -282,7 +319,7 @@ private:
     }
 
     JSONElement* closeArray() {
-        size_t first = stack.back().firstMember;
+        size_t first = stack.back().first;
         int count = static_cast<int>(members.size() - first);
         JSONElement* array = store.element(JSONArray);
         try {
@@ -298,8 +335,37 @@ private:
         return array;
     }
 
+    // Sorts the open dictionary's entries into the sorted ones; of a repeated
+    // key the last value stays and the others are freed.
+    void sortOpenEntries(OpenContainer& open) {
+        PendingEntry* pending = entries.data() + open.first;
+        size_t count = entries.size() - open.first;
+        sortEntries(pending + open.sorted, count - open.sorted);
+        if (open.sorted > 0 && open.sorted < count && keyBefore(pending[open.sorted], pending[open.sorted - 1])) {
+            std::inplace_merge(pending, pending + open.sorted, pending + count, keyBefore);
+        }
+        size_t kept = 0;
+        for (size_t i = 0; i < count; i++) {
+            if (i + 1 < count && sameKey(pending[i], pending[i + 1])) {
+                disposeJSON(pending[i].entry->value);
+                store.give(pending[i].entry);
+            } else {
+                pending[kept++] = pending[i];
+            }
+        }
+        entries.resize(open.first + kept);
+        open.sorted = kept;
+    }
+
     JSONElement* closeDictionary() {
-        JSONElement* dictionary = stack.back().dictionary;
+        OpenContainer& open = stack.back();
+        JSONElement* dictionary = open.dictionary;
+        sortOpenEntries(open);
+        PendingEntry* pending = entries.data() + open.first;
+        JSONStore::adopt(
+            *dictionary->value.dictionaryValue, [pending](int i) { return pending[i].entry; },
+            static_cast<int>(open.sorted));
+        entries.resize(open.first);
         store.close(dictionary->value.dictionaryValue);
         stack.pop_back();
         return dictionary;
@@ -309,11 +375,22 @@ private:
 }  // namespace
 
 JSONElement* parseJSON(TokenScanner& scanner) {
+    JSONStore& store = JSONStore::local();
+    bool alone = store.empty();
     {
-        Reader reader(scanner);
-        try {
-            return reader.read();
-        } catch (std::bad_alloc&) {}
+        JSONElement* element = nullptr;
+        bool read = false;
+        {
+            Reader reader(scanner);
+            try {
+                element = reader.read();
+                read = true;
+            } catch (std::bad_alloc&) {}
+        }
+        if (read) {
+            store.noteRead(alone ? element : nullptr);
+            return element;
+        }
     }
     // What was read is freed by now, so the message has room.
     error(kOutOfMemory);

@@ -222,29 +222,57 @@ void disposeShallow(JSONElement* element, int depth, JSONStore& store) {
     store.give(element);
 }
 
-void printAndDisposeShallow(JSONElement* element, JSONSink& out, int depth, JSONStore& store);
+// How the print-and-free walk frees parts: one at a time, or not at all when
+// the whole store is emptied after the walk.
+struct FreeEach {
+    JSONStore& store;
+    template <typename Part>
+    void free(Part* part) {
+        store.give(part);
+    }
+    template <typename Function>
+    void drain(Dictionary* dictionary, Function fn) {
+        store.drain(dictionary, fn);
+    }
+};
+struct FreeAtEnd {
+    JSONStore& store;
+    template <typename Part>
+    void free(Part* part) {
+        JSONStore::destroy(part);
+    }
+    template <typename Function>
+    void drain(Dictionary* dictionary, Function fn) {
+        store.drainAndForget(dictionary, fn);
+    }
+};
+
+template <typename Freer>
+void printAndDisposeShallow(JSONElement* element, JSONSink& out, int depth, Freer& freer);
 
 // A member, printed and freed; a scalar without a call.
-inline void printAndDisposeMember(JSONElement* member, JSONSink& out, int depth, JSONStore& store) {
+template <typename Freer>
+inline void printAndDisposeMember(JSONElement* member, JSONSink& out, int depth, Freer& freer) {
     if (member == nullptr) return;
     switch (member->type) {
     case JSONArray:
-    case JSONDictionary: return printAndDisposeShallow(member, out, depth, store);
+    case JSONDictionary: return printAndDisposeShallow(member, out, depth, freer);
     case JSONString:
         out.put(*member->value.stringValue);
-        store.give(member->value.stringValue);
+        freer.free(member->value.stringValue);
         break;
     default: appendScalar(member, out); break;
     }
-    store.give(member);
+    freer.free(member);
 }
 
 // One walk that prints each member and then frees it; a value deeper than
 // depth is printed whole by the explicit stack, then freed.
-void printAndDisposeShallow(JSONElement* element, JSONSink& out, int depth, JSONStore& store) {
+template <typename Freer>
+void printAndDisposeShallow(JSONElement* element, JSONSink& out, int depth, Freer& freer) {
     if (depth == 0) {
         printDeep(element, out);
-        disposeDeep(element, store);
+        disposeDeep(element, freer.store);
         return;
     }
     if (element->type == JSONArray) {
@@ -252,25 +280,25 @@ void printAndDisposeShallow(JSONElement* element, JSONSink& out, int depth, JSON
         out.put('[');
         for (int i = 0; i < array->size(); i++) {
             if (i > 0) out.put(',');
-            printAndDisposeMember((*array)[i], out, depth - 1, store);
+            printAndDisposeMember((*array)[i], out, depth - 1, freer);
         }
         out.put(']');
-        store.give(array);
+        freer.free(array);
     } else {
         Dictionary* dictionary = element->value.dictionaryValue;
         JSONStore::prefetch(dictionary);
         out.put('{');
         bool first = true;
-        store.drain(dictionary, [&](const std::string& key, JSONElement* value) {
+        freer.drain(dictionary, [&](const std::string& key, JSONElement* value) {
             if (!first) out.put(',');
             first = false;
             out.put(key);
             out.put(':');
-            printAndDisposeMember(value, out, depth - 1, store);
+            printAndDisposeMember(value, out, depth - 1, freer);
         });
         out.put('}');
     }
-    store.give(element);
+    freer.free(element);
 }
 
 }  // namespace
@@ -286,7 +314,22 @@ void prettyPrintJSON(const JSONElement* element, std::string& out) {
 void printAndDisposeJSON(JSONElement* element, std::ostream& out) {
     if (element == nullptr) return;
     JSONSink sink;
-    printAndDisposeMember(element, sink, kMaxRecursion, JSONStore::local());
+    JSONStore& store = JSONStore::local();
+    if (store.holdsOnly(element)) {
+        // Its parts are every part in use: they are left where they are and
+        // the store is emptied at once.
+        FreeAtEnd freer{store};
+        try {
+            printAndDisposeMember(element, sink, kMaxRecursion, freer);
+        } catch (...) {
+            store.forgetAll();
+            throw;
+        }
+        store.forgetAll();
+    } else {
+        FreeEach freer{store};
+        printAndDisposeMember(element, sink, kMaxRecursion, freer);
+    }
     sink.put('\n');
     if (sink.failed()) throw std::bad_alloc();
     out.write(sink.data(), static_cast<std::streamsize>(sink.size()));

@@ -84,23 +84,66 @@ public:
     private:
         JSONStore& store;
     };
-    /// The entry of key in dictionary, made with a node from the store.
-    JSONElement*& entry(Dictionary& dictionary, std::string&& key) {
+    /// An entry of a dictionary still being read: a node in no map yet.
+    using Entry = containersdetail::QuilletMapDrain::Node<Dictionary>;
+    /// A new entry holding key and a null value.
+    Entry* entry(std::string&& key) {
         NodeSource source(*this);
-        return containersdetail::QuilletMapDrain::entryWith(dictionary, std::move(key), source);
+        return containersdetail::QuilletMapDrain::detachedEntry(static_cast<Dictionary*>(nullptr), std::move(key),
+                                                                source);
+    }
+    /// Frees an entry that went into no dictionary, not its value.
+    void give(Entry* entry) {
+        NodeSource source(*this);
+        containersdetail::QuilletMapDrain::freeDetached(entry, source);
+    }
+    /// Fills the empty dictionary with count entries, entryAt(0) to
+    /// entryAt(count - 1), whose keys ascend strictly.
+    template <typename EntryAt>
+    static void adopt(Dictionary& dictionary, EntryAt entryAt, int count) {
+        containersdetail::QuilletMapDrain::adoptSorted(dictionary, entryAt, count);
     }
     /// Calls fn(key, value) for each entry of dictionary in key order and
     /// then frees the dictionary.
     template <typename Function>
     void drain(Dictionary* dictionary, Function fn) {
         NodeSource source(*this);
-        try {
-            containersdetail::QuilletMapDrain::mapAllAndGive(*dictionary, fn, source);
-        } catch (...) {
-            give(dictionary);
-            throw;
-        }
-        give(dictionary);
+        drainWith(dictionary, fn, source, [this](Dictionary* done) { give(done); });
+    }
+
+    /// Calls fn(key, value) for each entry of dictionary in key order and
+    /// destroys the dictionary, leaving the storage of its parts in use, for
+    /// forgetAll.
+    template <typename Function>
+    void drainAndForget(Dictionary* dictionary, Function fn) {
+        struct Forget {
+            void give(void*) {}
+        } source;
+        drainWith(dictionary, fn, source, [](Dictionary* done) { destroy(done); });
+    }
+
+    /// Destroys a part, leaving its storage in use, for forgetAll.
+    static void destroy(JSONElement*) {}
+    static void destroy(std::string* text) { text->~basic_string(); }
+    static void destroy(Array* array) { array->~Array(); }
+    static void destroy(Dictionary* dictionary) { dictionary->~Dictionary(); }
+
+    /// Whether no part is in use.
+    bool empty() const { return live == 0; }
+    /// Notes the value just read, null if other parts were in use before it.
+    void noteRead(const JSONElement* element) {
+        lastRead = element;
+        liveAtRead = live;
+    }
+    /// Whether element is the value noted last and every part in use is one of its.
+    bool holdsOnly(const JSONElement* element) const {
+        return element != nullptr && element == lastRead && live == liveAtRead;
+    }
+    /// Frees every part at once: each one must be destroyed or no longer used.
+    void forgetAll() {
+        live = 0;
+        lastRead = nullptr;
+        startOver();
     }
 
     /// Notes that dictionary's entries are all read: the parts made since it
@@ -156,7 +199,7 @@ private:
     /// Bytes in one block of parts.
     static constexpr size_t kBlockSize = size_t(1) << 16;
     /// Blocks kept once every part is freed; more are given back.
-    static constexpr size_t kBlocksKept = 1024;
+    static constexpr size_t kBlocksKept = 4096;
 
     /// A freed part, linked to the next one of its size.
     struct FreePart {
@@ -168,6 +211,8 @@ private:
     char* cursor = nullptr;
     char* limit = nullptr;
     size_t live = 0;
+    const JSONElement* lastRead = nullptr;
+    size_t liveAtRead = 0;
     FreePart* freeElements = nullptr;
     FreePart* freeStrings = nullptr;
     FreePart* freeArrays = nullptr;
@@ -188,6 +233,18 @@ private:
         if (--live == 0) startOver();
     }
     void* takeSlow(size_t size, FreePart*& freed);
+    // Drains dictionary, its nodes going to source, and then ends it with
+    // finish, also when fn throws.
+    template <typename Function, typename Source, typename Finish>
+    static void drainWith(Dictionary* dictionary, Function& fn, Source& source, Finish finish) {
+        try {
+            containersdetail::QuilletMapDrain::mapAllAndGive(*dictionary, fn, source);
+        } catch (...) {
+            finish(dictionary);
+            throw;
+        }
+        finish(dictionary);
+    }
     void startOver();
 };
 

@@ -56,6 +56,11 @@ int Main() {
     // are merged as they are freed, not all at once by a later large request.
     mallopt(M_MXFAST, 0);
 #endif
+#ifdef M_TRIM_THRESHOLD
+    // The heap freed with one value is kept for the next, not handed back
+    // and faulted in again.
+    mallopt(M_TRIM_THRESHOLD, 1 << 28);
+#endif
     static char outputBuffer[1 << 20];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 

@@ -1,6 +1,7 @@
 #include "map.h"
 #include "containerpeek.h"
 #include "errorexpect.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <new>
@@ -245,10 +246,11 @@ TEST(Map, DrainThatThrowsPartwayStillEmptiesTheMap) {
         Map<int, std::string> m = scrambledMap(64);
         std::vector<int> seen;
         EXPECT_THROW(containersdetail::QuilletMapDrain::mapAllAndClear(m,
-                                                   [&seen, stopAt](const int& key, std::string&) {
-                                                       if (key == stopAt) throw std::runtime_error("stop");
-                                                       seen.push_back(key);
-                                                   }),
+                                                                       [&seen, stopAt](const int& key, std::string&) {
+                                                                           if (key == stopAt)
+                                                                               throw std::runtime_error("stop");
+                                                                           seen.push_back(key);
+                                                                       }),
                      std::runtime_error);
         EXPECT_EQ(static_cast<int>(seen.size()), stopAt);
         EXPECT_EQ(m.size(), 0);
@@ -329,6 +331,50 @@ TEST(Map, SourceDrainThatThrowsPartwayGivesBackEveryNode) {
         EXPECT_TRUE(source.out.empty());
         EXPECT_EQ(m.size(), 0);
     }
+}
+
+TEST(Map, SortedDetachedEntriesMakeABalancedTreeThatTakesMoreKeys) {
+    using Drain = containersdetail::QuilletMapDrain;
+    for (int n : {0, 1, 2, 3, 4, 7, 8, 100, 1000}) {
+        SCOPED_TRACE(n);
+        CountingSource source;
+        Map<std::string, int> m;
+        std::vector<Drain::Node<Map<std::string, int>>*> nodes;
+        std::vector<std::string> keys;
+        for (int i = 0; i < n; i++) {
+            // Keys that share their first eight bytes and keys that do not.
+            std::string key = (i % 2 ? "a long shared prefix " : "k") + std::to_string(10000 + i);
+            keys.push_back(key);
+        }
+        std::sort(keys.begin(), keys.end());
+        for (const std::string& key : keys) {
+            nodes.push_back(Drain::detachedEntry(&m, std::string(key), source));
+            nodes.back()->value = static_cast<int>(nodes.size());
+        }
+        Drain::adoptSorted(
+            m, [&nodes](int i) { return nodes[static_cast<size_t>(i)]; }, n);
+        EXPECT_EQ(m.size(), n);
+        EXPECT_EQ(keysOf(m), keys);
+        // As low as a binary tree of n nodes can be.
+        int lowest = 0;
+        while ((1 << lowest) <= n) lowest++;
+        EXPECT_EQ(ContainerPeek::checkedHeight(m), lowest);
+        for (int i = 0; i < n; i++) EXPECT_EQ(m.get(keys[static_cast<size_t>(i)]), i + 1);
+        // Later entries keep the tree balanced and in order.
+        for (int i = 0; i < 50; i++) Drain::entryWith(m, "m" + std::to_string(i * 7 % 50), source) = -1;
+        EXPECT_NE(ContainerPeek::checkedHeight(m), -1);
+        EXPECT_EQ(m.size(), n + 50);
+        std::vector<std::string> seen;
+        Drain::mapAllAndGive(
+            m, [&seen](const std::string& key, int) { seen.push_back(key); }, source);
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_EQ(seen.size(), static_cast<size_t>(n + 50));
+        EXPECT_TRUE(source.out.empty());
+    }
+    CountingSource source;
+    Drain::freeDetached(Drain::detachedEntry(static_cast<Map<std::string, int>*>(nullptr), std::string("x"), source),
+                        source);
+    EXPECT_TRUE(source.out.empty());
 }
 
 TEST(Map, CopiesAreDeepAndKeepTheShape) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <map>
 #include <new>
 #include <sstream>
 #include <string>
@@ -74,6 +75,53 @@ TEST(JSONPrint, BothPrintersWriteTheValueCompactWithKeysInOrder) {
         SCOPED_TRACE(c.text.substr(0, 60));
         EXPECT_TRUE(printedApart(c.text) == c.printed) << "prettyPrintJSON";
         EXPECT_TRUE(printedWhileFreed(c.text) == c.printed + "\n") << "printAndDisposeJSON";
+    }
+}
+
+TEST(JSONPrint, OfARepeatedKeyTheLastValueStaysInDictionariesOfEverySize) {
+    // Keys in and out of order, repeated at once, later, and many times over.
+    for (int count : {2, 63, 64, 65, 200, 3000}) {
+        SCOPED_TRACE(count);
+        std::map<std::string, std::string> last;
+        std::string text = "{";
+        for (int i = 0; i < count; i++) {
+            int k = i % 3 == 0 ? i % 7 : (i * 31) % (count / 2 + 1);
+            std::string key =
+                "\"" + std::string(k % 2 ? "key with a long shared head " : "k") + std::to_string(k) + "\"";
+            std::string value = i % 5 == 0 ? "[" + std::to_string(i) + ",{\"x\":\"y\"}]" : std::to_string(i);
+            if (i > 0) text += ",";
+            text += key + ":" + value;
+            last[key] = value;
+        }
+        text += "}";
+        std::string printed = "{";
+        for (const auto& entry : last) printed += (printed.size() > 1 ? "," : "") + entry.first + ":" + entry.second;
+        printed += "}";
+        EXPECT_TRUE(printedApart(text) == printed);
+        EXPECT_TRUE(printedWhileFreed(text) == printed + "\n");
+    }
+}
+
+TEST(JSONPrintAndDispose, AValueHeldWhileAnotherIsPrintedAndFreedStaysWhole) {
+    const std::string first = "{\"b\":[1,\"" + std::string(40, 'x') + "\"],\"a\":{\"d\":true,\"c\":\"s\"}}";
+    const std::string firstPrinted = "{\"a\":{\"c\":\"s\",\"d\":true},\"b\":[1,\"" + std::string(40, 'x') + "\"]}";
+    const std::string second = "[{\"z\":2,\"y\":\"" + std::string(30, 'y') + "\"},7]";
+    const std::string secondPrinted = "[{\"y\":\"" + std::string(30, 'y') + "\",\"z\":2},7]";
+    // Freed in the order read and in the other order, then a value alone.
+    for (bool firstGoesFirst : {true, false}) {
+        SCOPED_TRACE(firstGoesFirst);
+        JSONElement* a = read(first);
+        JSONElement* b = read(second);
+        std::ostringstream out;
+        printAndDisposeJSON(firstGoesFirst ? a : b, out);
+        JSONElement* held = firstGoesFirst ? b : a;
+        std::string heldText;
+        prettyPrintJSON(held, heldText);
+        EXPECT_EQ(heldText, firstGoesFirst ? secondPrinted : firstPrinted);
+        printAndDisposeJSON(held, out);
+        EXPECT_EQ(out.str(), firstGoesFirst ? firstPrinted + "\n" + secondPrinted + "\n"
+                                            : secondPrinted + "\n" + firstPrinted + "\n");
+        EXPECT_EQ(printedWhileFreed(first), firstPrinted + "\n");
     }
 }
 

@@ -34,6 +34,34 @@ struct QuilletMapDrain {
         return map.addNodeWith(typename M::ComparatorOrder{map.comparator, key}, std::forward<Key>(key), source);
     }
 
+    /// A node of a map of type M, with public members key and value.
+    template <typename M>
+    using Node = typename M::BSTNode;
+
+    /// A node holding key and ValueType() that is in no map yet, made in
+    /// storage from source; the map pointer, which may be null, only picks
+    /// the type. It goes into a map with adoptSorted, or back to source with
+    /// freeDetached.
+    template <typename KeyType, typename ValueType, typename Key, typename Source>
+    static Node<Map<KeyType, ValueType>>* detachedEntry(const Map<KeyType, ValueType>*, Key&& key, Source& source) {
+        return Map<KeyType, ValueType>::makeNode(std::forward<Key>(key), ValueType(), 0, source);
+    }
+    /// Destroys a detached node and gives its storage to source.give.
+    template <typename NodeType, typename Source>
+    static void freeDetached(NodeType* node, Source& source) {
+        node->~NodeType();
+        source.give(node);
+    }
+    /// Fills map, which must be empty and ordered by std::less, with count
+    /// detached nodes, nodeAt(0) to nodeAt(count - 1), whose keys ascend
+    /// strictly: a balanced tree built in one pass, without a comparison.
+    /// The map must be emptied with mapAllAndGive.
+    template <typename KeyType, typename ValueType, typename NodeAt>
+    static void adoptSorted(Map<KeyType, ValueType>& map, NodeAt nodeAt, int count) {
+        map.root = balanced<Node<Map<KeyType, ValueType>>>(nodeAt, 0, count);
+        map.count = count;
+    }
+
     /// Calls fn(key, value) for every entry of map in ascending key order,
     /// freeing each entry once fn has returned. The map is empty afterwards,
     /// also when fn throws.
@@ -73,6 +101,26 @@ struct QuilletMapDrain {
     }
 
 private:
+    // The height of the tree balanced builds from count nodes.
+    static int balancedHeight(int count) {
+        int height = 0;
+        for (; count > 0; count >>= 1) height++;
+        return height;
+    }
+    // The middle node over the two halves on each side, so no subtree is
+    // more than one level taller than its sibling.
+    template <typename Node, typename NodeAt>
+    static Node* balanced(NodeAt& nodeAt, int first, int count) {
+        if (count == 0) return nullptr;
+        int leftCount = count / 2;
+        int rightCount = count - 1 - leftCount;
+        Node* node = nodeAt(first + leftCount);
+        node->left = balanced<Node>(nodeAt, first, leftCount);
+        node->right = balanced<Node>(nodeAt, first + leftCount + 1, rightCount);
+        node->bf = balancedHeight(rightCount) - balancedHeight(leftCount);
+        return node;
+    }
+
     // Visits the nodes in order and hands each one's storage to freer.free
     // once fn has returned for it; the rest are freed when fn throws.
     template <typename KeyType, typename ValueType, typename Function, typename Freer>

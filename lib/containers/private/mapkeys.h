@@ -86,6 +86,25 @@ inline int compareStrings(const std::string& k1, const std::string& k2) {
     return sign != 0 ? sign : (n1 > n2) - (n1 < n2);
 }
 
+/// The first eight bytes of s in their order, zeros past its end: heads that
+/// differ order their strings as std::less does, equal ones leave it to the
+/// rest of the text.
+inline std::uint64_t headOf(const std::string& s) {
+    std::size_t n = s.size();
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(s.data());
+    if (s.capacity() < 8) {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < n; i++) word |= std::uint64_t(text[i]) << (56 - 8 * i);
+        return word;
+    }
+    // Eight bytes from data() lie inside the string's storage: the top
+    // min(size, 8) of them are kept, without a branch on the size.
+    std::uint64_t word = textWord(text);
+    unsigned drop = 8 * (8 - static_cast<unsigned>(n < 8 ? n : 8));
+    std::uint64_t keep = (~std::uint64_t(0) << (drop & 63)) & (std::uint64_t(0) - (n != 0));
+    return word & keep;
+}
+
 /// One key compared with many others by std::less.
 template <typename Key>
 class KeyProbe {
@@ -108,33 +127,16 @@ private:
 template <>
 class KeyProbe<std::string> {
 public:
-    explicit KeyProbe(const std::string& probed)
-        : key(probed), usable(readable(probed)), head(usable ? headOf(probed) : 0) {}
+    explicit KeyProbe(const std::string& probed) : key(probed), head(headOf(probed)) {}
     int operator()(const std::string& other) const {
-        if (usable && readable(other)) {
-            std::uint64_t otherHead = headOf(other);
-            if (head != otherHead) return head < otherHead ? -1 : 1;
-        }
+        std::uint64_t otherHead = headOf(other);
+        if (head != otherHead) return head < otherHead ? -1 : 1;
         return compareStrings(key, other);
     }
 
 private:
     const std::string& key;
-    bool usable;
     std::uint64_t head;
-
-    // Whether eight bytes from data() lie inside the string's storage.
-    static bool readable(const std::string& s) { return s.capacity() >= 8; }
-    // The first eight bytes, zeros past the end; heads that differ order their
-    // strings as std::less does, equal ones leave it to the rest of the text.
-    static std::uint64_t headOf(const std::string& s) {
-        std::uint64_t word = textWord(reinterpret_cast<const unsigned char*>(s.data()));
-        // Keeps the top min(size, 8) bytes, without a branch on the size.
-        std::size_t n = s.size();
-        unsigned drop = 8 * (8 - static_cast<unsigned>(n < 8 ? n : 8));
-        std::uint64_t keep = (~std::uint64_t(0) << (drop & 63)) & (std::uint64_t(0) - (n != 0));
-        return word & keep;
-    }
 };
 
 }  // namespace _mk

@@ -126,8 +126,8 @@ bool PolygonSpans::reset(const std::vector<std::pair<long long, long long>>& cor
     edges.clear();
     active.clear();
     top = 0;
+    const auto beyond = [](long long v) { return v < -kLimit || v > kLimit; };
     for (const auto& corner : corners) {
-        const auto beyond = [](long long v) { return v < -kLimit || v > kLimit; };
         if (beyond(corner.first) || beyond(corner.second)) return false;
     }
     // Crossings and rows are counted in int.

@@ -1,9 +1,10 @@
 #include "jsonsink.h"
 
-#include <algorithm>
-#include <sys/mman.h>
+#include "pages.h"
 
-// The room is mapped memory of its own, grown in place by the kernel where it
+#include <algorithm>
+
+// The room is memory of its own, grown in place by the system where it
 // can be: a line of many megabytes is never copied, and growing it leaves the
 // heap (and the small parts freed there) alone.
 namespace {
@@ -26,22 +27,22 @@ struct Room {
     bool allowed(size_t wanted) const { return limit == 0 || wanted <= limit; }
     bool map(size_t wanted) {
         if (!allowed(wanted)) return false;
-        void* place = mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (place == MAP_FAILED) return false;
-        bytes = static_cast<char*>(place);
+        char* place = mapPages(wanted);
+        if (place == nullptr) return false;
+        bytes = place;
         size = wanted;
         return true;
     }
     bool resize(size_t wanted) {
         if (!allowed(wanted)) return false;
-        void* place = mremap(bytes, size, wanted, MREMAP_MAYMOVE);
-        if (place == MAP_FAILED) return false;
-        bytes = static_cast<char*>(place);
+        char* place = resizePages(bytes, size, wanted);
+        if (place == nullptr) return false;
+        bytes = place;
         size = wanted;
         return true;
     }
     void release() {
-        if (bytes != nullptr) munmap(bytes, size);
+        if (bytes != nullptr) unmapPages(bytes, size);
         bytes = nullptr;
         size = 0;
     }

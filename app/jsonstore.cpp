@@ -1,6 +1,6 @@
 #include "jsonstore.h"
 
-#include <sys/mman.h>
+#include "pages.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -11,20 +11,20 @@
 namespace {
 
 char* mapBlock(size_t size) {
-    void* place = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (place == MAP_FAILED) throw std::bad_alloc();
+    char* place = mapPages(size);
+    if (place == nullptr) throw std::bad_alloc();
 #if defined(__SANITIZE_ADDRESS__)
     // The leak checker looks for pointers in the heap, not in mapped memory.
     __lsan_register_root_region(place, size);
 #endif
-    return static_cast<char*>(place);
+    return place;
 }
 
 void unmapBlock(char* block, size_t size) {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_unregister_root_region(block, size);
 #endif
-    munmap(block, size);
+    unmapPages(block, size);
 }
 
 }  // namespace

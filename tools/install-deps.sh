@@ -15,6 +15,7 @@ packages=(
   alacritty sakura libgl1-mesa-dri
   wamerican jq time rapidjson-dev libsimdjson-dev
   clang libclang-rt-14-dev libc++-dev libc++abi-dev googletest
+  g++-mingw-w64-x86-64-posix wine64
   sound-theme-freedesktop
   doxygen doxygen-awesome-css
   python3

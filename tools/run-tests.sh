@@ -4,6 +4,8 @@
 #   --sanitize  preset asan: AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
 #   --terminal  preset terminal: the terminal backend, clang, no Qt or SDL (build-terminal/)
 #   --libcxx    preset libcxx: the terminal backend with clang and libc++ (build-libcxx/)
+#   --windows   preset windows-terminal: the terminal backend for Windows (MinGW-w64), its tests run
+#               under Wine (build-windows/, Wine's prefix inside it)
 #   --release   preset release: an optimised build (build-release/)
 # Further arguments go to ctest, e.g. `-LE window` (no display needed) or `-L unit`.
 # TARVO_WERROR=ON turns warnings into errors (CI sets it); CMAKE_BUILD_PARALLEL_LEVEL sets the
@@ -17,11 +19,18 @@ case "${1:-}" in
   --sanitize) preset=asan; shift ;;
   --terminal) preset=terminal; shift ;;
   --libcxx) preset=libcxx; shift ;;
+  --windows) preset=windows-terminal; shift ;;
   --release) preset=release; shift ;;
   -*|"") ;;
-  *) echo "usage: $0 [--sanitize | --terminal | --libcxx | --release] [CTEST_ARGS...]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--sanitize | --terminal | --libcxx | --windows | --release] [CTEST_ARGS...]" >&2; exit 2 ;;
 esac
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 cmake --preset "$preset" -DTARVO_WERROR="${TARVO_WERROR:-OFF}"
 cmake --build --preset "$preset" -j "$jobs"
-ctest --preset "$preset" -j "$jobs" "$@"
+status=0
+ctest --preset "$preset" -j "$jobs" "$@" || status=$?
+if [ "$preset" = windows-terminal ]; then
+  # The tests' Wine server stays a little after the last run; it goes now.
+  WINEPREFIX="$PWD/build-windows/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+fi
+exit "$status"

@@ -1,12 +1,13 @@
 #include "headlessrun.h"
 
+#include "os/oschannel.h"
+#include "os/osfiles.h"
+#include "os/osprocess.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace headless {
 
@@ -24,12 +25,9 @@ constexpr size_t kLongestReport = 4096;
 // The run's key is the first packet on the report socket; programs this one
 // starts neither see the settings nor inherit the socket.
 std::string takeKey(int fd) {
-    char key[64];
-    const ssize_t n = recv(fd, key, sizeof key, MSG_DONTWAIT);
-    shutdown(fd, SHUT_RD);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-    if (n < 2 || key[n - 1] != '\n') return "";
-    return std::string(key, static_cast<size_t>(n - 1));
+    const std::string packet = os::takeFirstPacket(fd);
+    if (packet.size() < 2 || packet.back() != '\n') return "";
+    return packet.substr(0, packet.size() - 1);
 }
 
 Settings readSettings() {
@@ -47,7 +45,7 @@ Settings readSettings() {
     s.recordDir = variable("TARVO_RUN_RECORD");
     s.frames = !variable("TARVO_RUN_FRAMES").empty();
     s.virtualClock = !variable("TARVO_RUN_VIRTUAL_CLOCK").empty();
-    for (const char* name : kVariables) unsetenv(name);
+    for (const char* name : kVariables) os::unsetVariable(name);
     return s;
 }
 
@@ -71,7 +69,7 @@ void report(const std::string& line) {
     if (!s.active) return;
     // One packet a line, so that lines of different threads never mix.
     const std::string text = s.key + " " + cutToLength(line, kLongestReport) + "\n";
-    while (send(s.reportFd, text.data(), text.size(), MSG_NOSIGNAL) < 0 && errno == EINTR) {}
+    os::sendPacket(s.reportFd, text);
 }
 
 std::string newTemporaryBeside(const std::string& path) {
@@ -82,12 +80,8 @@ std::string newTemporaryBeside(const std::string& path) {
     for (int attempt = 0; attempt < 100; attempt++) {
         // The name comes last, so that its extension still names the format.
         const std::string temporary =
-            folder + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" + name;
-        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            close(fd);
-            return temporary;
-        }
+            folder + ".tmp-" + std::to_string(os::processId()) + "-" + std::to_string(++counter) + "-" + name;
+        if (os::makeNewFile(temporary)) return temporary;
         if (errno != EEXIST) break;
     }
     return "";
@@ -96,16 +90,7 @@ std::string newTemporaryBeside(const std::string& path) {
 bool writeRecordFile(const std::string& path, const std::string& bytes) {
     const std::string temporary = newTemporaryBeside(path);
     if (temporary.empty()) return false;
-    const int fd = open(temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    bool done = fd >= 0;
-    for (size_t written = 0; done && written < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        done = n > 0;
-        if (done) written += static_cast<size_t>(n);
-    }
-    if (fd >= 0 && close(fd) != 0) done = false;
-    if (done && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    if (os::writeIntoFile(temporary, bytes) && os::replaceFile(temporary, path)) return true;
     std::remove(temporary.c_str());
     return false;
 }

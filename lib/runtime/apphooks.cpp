@@ -2,7 +2,7 @@
 // thread carries out the application's end.
 #include "apphooks.h"
 
-#include <unistd.h>
+#include "os/oscrash.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void beginTermination() {
 
 void waitIfTerminating() {
     if (!gAppTerminating || endingHere) return;
-    while (true) pause();
+    os::stopThreadForever();
 }
 
 namespace apphooks {

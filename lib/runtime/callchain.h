@@ -24,12 +24,16 @@ struct CallChain {
     unsigned long hidden = 0;      // frames walked between head and tail
     bool firstIsFaulting = false;  // the first address is the faulting instruction, not a return address
 
+    /// Forgets every frame.
+    void clear();
     /// Appends the next outer frame.
     void add(uintptr_t address);
     /// Entries in order, innermost first (head, then tail); i below size().
     size_t size() const { return headCount + tailCount; }
     const Entry& at(size_t i) const;
 };
+
+// Taking chains: one implementation a platform (os/linux/ with libunwind; elsewhere they stay empty).
 
 /// The chain of the code a signal interrupted, from a copy of the signal's context (a
 /// ucontext_t) while that code's stack is still there. Loads the unwinder: not for a signal handler.

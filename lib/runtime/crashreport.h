@@ -1,9 +1,11 @@
 #ifndef TARVO_RUNTIME_CRASHREPORT_H
 #define TARVO_RUNTIME_CRASHREPORT_H
 
-// Fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) become one line
-// "Error: the program crashed: <what>". Everything here that runs inside the
-// signal handler is async-signal-safe.
+// Fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), or on Windows the
+// structured exceptions of faults, become one line "Error: the program crashed:
+// <what>". Everything here that runs inside the handler is async-signal-safe.
+
+#include "os/oscrash.h"
 
 #include <csignal>
 #include <cstddef>
@@ -11,8 +13,8 @@
 /// Room for the longest crash line, newline included.
 constexpr size_t kCrashMessageSize = 160;
 
-/// Writes the crash line for a fatal signal (with its newline) into buffer; answers its length.
-size_t formatCrashMessage(char* buffer, size_t size, int signal, const siginfo_t* info);
+/// Writes the crash line for cause (with its newline) into buffer; answers its length.
+size_t formatCrashMessage(char* buffer, size_t size, const os::CrashCause& cause);
 
 /// Shows a crash somewhere other than the terminal; runs inside the signal handler.
 using CrashReporter = void (*)(int signal, const char* message, size_t length);

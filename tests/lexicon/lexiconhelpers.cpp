@@ -2,15 +2,17 @@
 
 #include "lexiconbuild.h"
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <system_error>
 
 std::string scratchPath(const std::string& name) {
     static int counter = 0;
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string dir = LEXICON_TEST_TMP_DIR;
-    mkdir(dir.c_str(), 0755);
+    std::error_code ignored;
+    std::filesystem::create_directory(dir, ignored);
     std::string test = info == nullptr ? "none" : std::string(info->test_suite_name()) + "." + info->name();
     for (char& ch : test) {
         if (ch == '/') ch = '_';

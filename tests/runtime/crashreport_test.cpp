@@ -10,11 +10,24 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#ifdef _WIN32
+#include "os/win32/exceptioncause.h"
+#else
+#include "os/posix/signalcause.h"
+#endif
 
 int Main() { return 0; }
 
 namespace {
 
+std::string formatted(const os::CrashCause& cause, size_t size = kCrashMessageSize) {
+    char buffer[kCrashMessageSize];
+    const size_t length = formatCrashMessage(buffer, size, cause);
+    EXPECT_EQ(length, std::string(buffer).size());
+    return std::string(buffer, length);
+}
+
+#ifndef _WIN32
 siginfo_t infoFor(int code, uintptr_t address) {
     siginfo_t info{};
     info.si_code = code;
@@ -22,14 +35,8 @@ siginfo_t infoFor(int code, uintptr_t address) {
     return info;
 }
 
-std::string formatted(int signal, const siginfo_t* info, size_t size = kCrashMessageSize) {
-    char buffer[kCrashMessageSize];
-    const size_t length = formatCrashMessage(buffer, size, signal, info);
-    EXPECT_EQ(length, std::string(buffer).size());
-    return std::string(buffer, length);
-}
-
 TEST(CrashMessage, SaysPlainlyWhatWentWrong) {
+    constexpr uintptr_t kStackLow = 0x7ff000000000;
     const struct {
         int signal;
         int code;
@@ -47,22 +54,72 @@ TEST(CrashMessage, SaysPlainlyWhatWentWrong) {
         {SIGABRT, SI_TKILL, 0, "abort"},
         {SIGSEGV, SI_USER, 0, "signal SIGSEGV"},
         {SIGFPE, SI_QUEUE, 0, "signal SIGFPE"},
+        // Just below the stack's lowest address is its guard; far below is another fault.
+        {SIGSEGV, SEGV_MAPERR, kStackLow - 16, "stack overflow (calls nested too deeply)"},
+        {SIGSEGV, SEGV_ACCERR, kStackLow + 100, "stack overflow (calls nested too deeply)"},
+        {SIGSEGV, SEGV_MAPERR, kStackLow - (4 << 20), "invalid memory access at 0x7fefffc00000"},
+        {SIGBUS, BUS_ADRERR, kStackLow - 16, "invalid memory access at 0x7feffffffff0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const siginfo_t info = infoFor(c.code, c.address);
-        EXPECT_EQ(formatted(c.signal, &info), std::string("Error: the program crashed: ") + c.what + "\n");
+        EXPECT_EQ(formatted(os::causeOfSignal(c.signal, &info, kStackLow)),
+                  std::string("Error: the program crashed: ") + c.what + "\n");
+    }
+}
+#else
+TEST(CrashMessage, SaysPlainlyWhatWentWrong) {
+    const struct {
+        DWORD code;
+        ULONG_PTR address;
+        const char* what;
+    } cases[] = {
+        {EXCEPTION_INT_DIVIDE_BY_ZERO, 0, "division by zero"},
+        {EXCEPTION_FLT_DIVIDE_BY_ZERO, 0, "division by zero"},
+        {EXCEPTION_INT_OVERFLOW, 0, "integer overflow"},
+        {EXCEPTION_FLT_INVALID_OPERATION, 0, "arithmetic error"},
+        {EXCEPTION_ACCESS_VIOLATION, 0, "invalid memory access at 0x0"},
+        {EXCEPTION_ACCESS_VIOLATION, 0x7f00deadbeef, "invalid memory access at 0x7f00deadbeef"},
+        {EXCEPTION_IN_PAGE_ERROR, 0x1000, "invalid memory access at 0x1000"},
+        {EXCEPTION_ILLEGAL_INSTRUCTION, 0, "illegal instruction"},
+        {EXCEPTION_PRIV_INSTRUCTION, 0, "illegal instruction"},
+        {EXCEPTION_STACK_OVERFLOW, 0, "stack overflow (calls nested too deeply)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXCEPTION_RECORD record{};
+        record.ExceptionCode = c.code;
+        record.NumberParameters = 2;
+        record.ExceptionInformation[1] = c.address;
+        os::CrashCause cause;
+        ASSERT_TRUE(os::causeOfException(&record, cause));
+        EXPECT_EQ(formatted(cause), std::string("Error: the program crashed: ") + c.what + "\n");
+        EXPECT_NE(os::exitCodeOf(cause), 0u);
     }
 }
 
+TEST(CrashMessage, ExceptionsThatAreNoFaultsAreLeftAlone) {
+    for (DWORD code : {DWORD(0x20474343), DWORD(0xE06D7363), DWORD(EXCEPTION_BREAKPOINT), DWORD(DBG_PRINTEXCEPTION_C)}) {
+        EXCEPTION_RECORD record{};
+        record.ExceptionCode = code;
+        os::CrashCause cause;
+        EXPECT_FALSE(os::causeOfException(&record, cause)) << std::hex << code;
+    }
+}
+#endif
+
 TEST(CrashMessage, AShortBufferKeepsTheNewlineAndNeverOverflows) {
-    const siginfo_t info = infoFor(SEGV_MAPERR, 0xffffffffffffffff);
-    EXPECT_EQ(formatted(SIGSEGV, &info), "Error: the program crashed: invalid memory access at 0xffffffffffffffff\n");
-    EXPECT_EQ(formatted(SIGSEGV, &info, 12), "Error: the\n");
-    EXPECT_EQ(formatted(SIGSEGV, &info, 2), "\n");
-    EXPECT_EQ(formatted(SIGSEGV, &info, 1), "");
+    os::CrashCause cause;
+    cause.kind = os::CrashCause::Kind::BadAccess;
+    cause.signal = SIGSEGV;
+    cause.address = 0xffffffffffffffff;
+    EXPECT_EQ(formatted(cause), "Error: the program crashed: invalid memory access at 0xffffffffffffffff\n");
+    EXPECT_EQ(formatted(cause, 12), "Error: the\n");
+    EXPECT_EQ(formatted(cause, 2), "\n");
+    EXPECT_EQ(formatted(cause, 1), "");
 }
 
+#ifndef _WIN32
 // The faults, kept from the sanitizers, which would report them first.
 __attribute__((no_sanitize("undefined"))) int divideByZero() {
     volatile int zero = 0;
@@ -129,6 +186,8 @@ TEST(CrashInTerminalDeathTest, HeldOutputIsWrittenBeforeTheProcessDies) {
     close(fd);
     std::remove(path);
 }
+
+#endif
 
 // What the C++ library says of an index out of range; it differs between libraries.
 std::string outOfRangeMessage() {

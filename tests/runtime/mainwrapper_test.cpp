@@ -31,11 +31,16 @@ TEST(MainWrapperTest, EscapingErrorBecomesOneLineAndResultOne) {
     int result = mainWrapper();
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.substr(0, err.find('\n') + 1), "Error: pop: Attempting to pop an empty stack\n");
-    // Then where: first the body's own call of error.
+    EXPECT_EQ(result, 1);
+#ifndef _WIN32
+    // Then where: first the body's own call of error (Windows names no places).
     const std::string firstPlace = err.substr(err.find('\n') + 1, err.find('\n', err.find('\n') + 1) - err.find('\n'));
     EXPECT_EQ(firstPlace.compare(0, 5, "  in "), 0) << err;
     EXPECT_NE(firstPlace.find("mainwrapper_test.cpp:" + std::to_string(failingLine) + "\n"), std::string::npos) << err;
-    EXPECT_EQ(result, 1);
+#else
+    (void)failingLine;
+    EXPECT_EQ(err, "Error: pop: Attempting to pop an empty stack\n");
+#endif
 }
 
 TEST(MainWrapperTest, BodyThatCatchesErrorsGoesOn) {

@@ -20,4 +20,14 @@ struct FileVersion {
 /// The version of the file at path; false when there is none or it is a folder.
 bool fileVersion(const std::string& path, FileVersion& version);
 
+/// Makes path a new empty file, never through a link; false when it cannot (errno is
+/// EEXIST when something is there already).
+bool makeNewFile(const std::string& path);
+
+/// Writes bytes into the file at path from its start, never through a link; false on any failure.
+bool writeIntoFile(const std::string& path, const std::string& bytes);
+
+/// Moves the file from to to, replacing what is there.
+bool replaceFile(const std::string& from, const std::string& to);
+
 }  // namespace os

@@ -1,0 +1,8 @@
+// POSIX streams carry bytes as they stand.
+#include "os/osstreams.h"
+
+namespace os {
+
+void useBinaryStandardOutput() {}
+
+}  // namespace os

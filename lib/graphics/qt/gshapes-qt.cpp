@@ -500,20 +500,18 @@ void fillPolygon(const std::vector<PixelPoint>& points, int rgb) {
     QImage* image = targetImage();
     if (image == nullptr) return;
     thread_local std::vector<std::pair<long long, long long>> corners;
-    thread_local Intervals columns;
-    if (!deviceCorners(*image, points, corners)) {
+    thread_local gplatform::PolygonSpans spans;
+    const Canvas canvas(*image);
+    if (!deviceCorners(*image, points, corners) || !spans.reset(corners, 0, canvas.height)) {
         fillRegion(*image, enclosedRegion(*image, points), rgb);
         return;
     }
-    const Canvas canvas(*image);
     const QRgb color = opaque(rgb);
-    thread_local gplatform::PolygonRows rows;
-    rows.reset(corners);
-    const long long top = std::max(rows.top(), 0LL), bottom = std::min(rows.bottom(), canvas.height - 1);
-    for (long long y = top; y <= bottom; y++) {
-        rows.row(y, columns);
-        for (const Interval& c : columns) fillClipped(canvas, {c.first, y, c.second - c.first + 1, 1}, color);
-    }
+    spans.each([&](long long y, long long left, long long right) {
+        left = std::max(left, 0LL);
+        right = std::min(right, canvas.width);
+        if (left < right) fillPixels(canvas.row(y) + left, right - left, color);
+    });
 }
 
 }  // namespace gbackend

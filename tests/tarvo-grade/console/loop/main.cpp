@@ -3,5 +3,5 @@
 int Main() {
     int a = 0;
     std::cin >> a;
-    for (volatile int spin = 0;; spin = spin + 1) {}
+    for (volatile unsigned spin = 0;; spin = spin + 1) {}  // unsigned: wraps, never overflows
 }

@@ -77,19 +77,26 @@ wait_for_change() {
   return 1
 }
 
-# wait_for_exit SECONDS: sets status to app_pid's exit status, or "running".
-wait_for_exit() {
-  status=running
-  for _ in $(seq 1 $(($1 * 10))); do
-    if ! alive "$app_pid"; then
-      status=0
-      wait "$app_pid" || status=$?
-      app_pid=""
-      return 0
-    fi
+# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; returns 1 after SECONDS.
+wait_until() {
+  local tries=$(($1 * 10))
+  shift
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
     sleep 0.1
   done
 }
+
+# wait_for_exit SECONDS: sets status to app_pid's exit status, or "running".
+wait_for_exit() {
+  status=running
+  wait_until "$1" not_alive "$app_pid" || return 0
+  status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+}
+not_alive() { ! alive "$1"; }
 
 # launch_window TITLE PROGRAM: runs PROGRAM from / with its output in
 # $work/terminal.{out,err}, sets app_pid, and sets window to the first visible

@@ -18,6 +18,10 @@ window_text() {  # the console's whole text, copied from the view as a user woul
   copied_text
 }
 
+# shown_has GREP-OPTION TEXT: the window's text, copied to $work/shown, has the line.
+shown_has() { window_text >"$work/shown" && grep -q "$1" -- "$2" "$work/shown"; }
+out_has_lines() { [ "$(wc -l <"$OUT" 2>/dev/null || echo 0)" -ge "$1" ]; }
+
 # check_out ROW MODE WHAT: the file the row wrote holds what it should.
 check_out() {
   case $3 in
@@ -55,24 +59,14 @@ run_window() {
     # are in the file, so Quit ends it without copying ten megabytes of text back.
     head -c -1 "$work/lines.txt" | xclip -selection clipboard -i
     xdotool mousemove --window "$window" 300 200 click 1 key ctrl+v Return
-    for _ in $(seq 1 600); do
-      [ "$(wc -l <"$OUT" 2>/dev/null || echo 0)" -ge 12 ] && break
-      sleep 0.1
-    done
+    wait_until 60 out_has_lines 12 || true
     xdotool key ctrl+d
-    for _ in $(seq 1 100); do
-      grep -qx "end of input" "$OUT" 2>/dev/null && break
-      sleep 0.1
-    done
+    wait_until 10 grep -qx "end of input" "$OUT" 2>/dev/null || true
     xdotool key ctrl+q
     wait_for_exit 20
     return
   fi
-  for _ in $(seq 1 120); do
-    window_text >"$work/shown"
-    grep -qF "$prompt" "$work/shown" && break
-    sleep 0.25
-  done
+  wait_until 30 shown_has -F "$prompt" || true
   xdotool key Return
   wait_for_exit 20
 }
@@ -133,10 +127,7 @@ export OUT="$work/out"
 export ROW=quit-running
 rm -f "$work/out"
 launch_window "^Console Window$" "$program" || fail "quit-running: no console window"
-for _ in $(seq 1 60); do
-  window_text | grep -qx waiting && break
-  sleep 0.25
-done
+wait_until 15 shown_has -x waiting || true
 xdotool key ctrl+q
 wait_for_exit 20
 [ "$status" = 0 ] || fail "quit-running: Quit gave $status, expected 0"
@@ -145,11 +136,7 @@ check_out quit-running window ten
 # A thread left running crashes after the body returned 0: the crash's 139 holds, whichever the window saw first.
 export ROW=late-crash
 launch_window "^Console Window$" "$program" || fail "late-crash: no console window"
-for _ in $(seq 1 60); do
-  window_text >"$work/shown"
-  grep -qx "Error: the program crashed: invalid memory access at 0x0" "$work/shown" && break
-  sleep 0.25
-done
+wait_until 15 shown_has -x "Error: the program crashed: invalid memory access at 0x0" || true
 grep -qx "Error: the program crashed: invalid memory access at 0x0" "$work/shown" || fail "late-crash: no crash line"
 xdotool key Return
 wait_for_exit 20
@@ -171,21 +158,12 @@ shown_ms=""
 for run in $(seq 1 10); do
   rm -f "$CRASH_LOG"
   launch_window "^Console Window$" "$program" || { fail "flood-crash $run: no console window"; continue; }
-  for _ in $(seq 1 200); do
-    [ -s "$CRASH_LOG" ] && break
-    sleep 0.05
-  done
-  shown=no
-  for _ in $(seq 1 100); do
-    window_text >"$work/shown"
-    if grep -qF "$prompt" "$work/shown"; then
-      shown=yes
-      shown_ms="$shown_ms $(since_crash)"
-      break
-    fi
-    sleep 0.1
-  done
-  [ "$shown" = yes ] || fail "flood-crash $run: no prompt shown after the crash"
+  wait_until 10 test -s "$CRASH_LOG" || true
+  if wait_until 10 shown_has -F "$prompt"; then
+    shown_ms="$shown_ms $(since_crash)"
+  else
+    fail "flood-crash $run: no prompt shown after the crash"
+  fi
   grep -qx "Error: the program crashed: invalid memory access at 0x0" "$work/shown" || fail "flood-crash $run: no crash line"
   flood_kept "$work/shown" || fail "flood-crash $run: the window lost output written before the crash"
   xdotool key Return || true
@@ -221,10 +199,7 @@ flood_kept "$work/terminal.out" || fail "terminal flood-crash: standard output l
 export ROW=draw-crash
 for run in $(seq 1 20); do
   launch_window "^Console Window$" "$program" || { fail "draw-crash $run: no console window"; continue; }
-  for _ in $(seq 1 100); do
-    window_text | grep -qF "$prompt" && break
-    sleep 0.1
-  done
+  wait_until 10 shown_has -F "$prompt" || true
   xdotool key Return || true
   wait_for_exit 20
   [ "$status" = 139 ] || fail "window draw-crash $run: status $status, expected 139"

@@ -79,6 +79,7 @@ struct OpenContainer {
     JSONElement* dictionary;  // null for an array
     size_t first;             // where its members begin in members, or its entries in entries
     size_t sorted;            // how many of its entries are sorted, each key once
+    JSONStore::WaitingMark waiting;  // the store's waiting room when it opened
 };
 
 /// An entry of a dictionary still being read, with the head of its key.
@@ -166,7 +167,8 @@ public:
     /// Unsorted entries a dictionary holds before they are sorted in, at least.
     static constexpr size_t kFewestUnsorted = 64;
 
-    explicit Reader(TokenScanner& source) : scanner(source), store(JSONStore::local()) {}
+    explicit Reader(TokenScanner& source)
+        : scanner(source), store(JSONStore::local()), waitingAtStart(store.markWaiting()) {}
 
     ~Reader() {
         for (PendingEntry& pending : entries) {
@@ -175,63 +177,29 @@ public:
         }
         for (JSONElement* member : members) disposeJSON(member);
         for (OpenContainer& open : stack) disposeJSON(open.dictionary);
+        store.cutWaiting(waitingAtStart);
     }
 
     JSONElement* read() {
         Expect expect = Expect::Value;
         TokenRoom tokens(store);
         while (true) {
-            std::string& token = tokens.next(scanner);
             JSONElement* value = nullptr;
-            switch (expect) {
-            case Expect::FirstMember:
-                if (isMark(token, ']')) {
-                    value = closeArray();
-                    break;
-                }
-                [[fallthrough]];
-            case Expect::Value:
-                if (isMark(token, '[')) {
-                    stack.push_back(OpenContainer{nullptr, members.size(), 0});
-                    expect = Expect::FirstMember;
-                    continue;
-                }
-                if (isMark(token, '{')) {
-                    openDictionary();
-                    expect = Expect::FirstKey;
-                    continue;
-                }
-                value = scalar(token, tokens);
-                break;
-            case Expect::FirstKey:
-                if (isMark(token, '}')) {
-                    value = closeDictionary();
-                    break;
-                }
-                [[fallthrough]];
-            case Expect::Key:
-                beginEntry(std::move(token));
-                expect = Expect::Value;
-                continue;
-            case Expect::Separator:
-                if (stack.back().dictionary == nullptr) {
-                    if (isMark(token, ']')) {
-                        value = closeArray();
-                        break;
-                    }
-                    if (!isMark(token, ',')) error(kArrayCommas);
+            if (expect == Expect::FirstKey || expect == Expect::Key) {
+                // A key is read straight into its entry.
+                JSONStore::Entry* entry = store.entry([this] { return scanner.nextToken(); });
+                if (expect == Expect::Key || !isMark(entry->key, '}')) {
+                    beginEntry(entry);
                     expect = Expect::Value;
-                } else {
-                    if (isMark(token, '}')) {
-                        value = closeDictionary();
-                        break;
-                    }
-                    if (!isMark(token, ',')) error(kDictionaryCommas);
-                    expect = Expect::Key;
+                    continue;
                 }
+                store.give(entry);
+                value = closeDictionary();
+            } else if (!finishesValue(expect, tokens, value)) {
                 continue;
             }
-            // A finished value goes to the open container, which then wants a separator.
+            // A finished value goes to the open container, which then wants a
+            // separator. At the end of the input it is null, and nothing is open.
             if (stack.empty()) return value;
             addMember(value);
             expect = Expect::Separator;
@@ -241,9 +209,59 @@ public:
 private:
     TokenScanner& scanner;
     JSONStore& store;
+    const JSONStore::WaitingMark waitingAtStart;
     std::vector<OpenContainer> stack;
     std::vector<JSONElement*> members;
     std::vector<PendingEntry> entries;
+
+    // Reads the token where a value, an array member or a separator is
+    // expected. Whether it finishes a value, then in value, else expect
+    // says what comes next.
+    bool finishesValue(Expect& expect, TokenRoom& tokens, JSONElement*& value) {
+        std::string& token = tokens.next(scanner);
+        switch (expect) {
+        case Expect::FirstMember:
+            if (isMark(token, ']')) {
+                value = closeArray();
+                return true;
+            }
+            [[fallthrough]];
+        case Expect::Value:
+            if (isMark(token, '[')) {
+                stack.push_back(OpenContainer{nullptr, members.size(), 0, {0, nullptr}});
+                expect = Expect::FirstMember;
+                return false;
+            }
+            if (isMark(token, '{')) {
+                openDictionary();
+                expect = Expect::FirstKey;
+                return false;
+            }
+            value = scalar(token, tokens);
+            return true;
+        case Expect::Separator:
+            if (stack.back().dictionary == nullptr) {
+                if (isMark(token, ']')) {
+                    value = closeArray();
+                    return true;
+                }
+                if (!isMark(token, ',')) error(kArrayCommas);
+                expect = Expect::Value;
+            } else {
+                if (isMark(token, '}')) {
+                    value = closeDictionary();
+                    return true;
+                }
+                if (!isMark(token, ',')) error(kDictionaryCommas);
+                expect = Expect::Key;
+            }
+            return false;
+        case Expect::FirstKey:
+        case Expect::Key: break;  // keys are read by read itself
+        }
+        return false;
+    }
+
     // A value that is not a container, taking over a string token, the
     // current one in tokens; null at the end of the input.
     JSONElement* scalar(const std::string& token, TokenRoom& tokens) {
@@ -278,24 +296,24 @@ private:
             throw;
         }
         try {
-            stack.push_back(OpenContainer{dictionary, entries.size(), 0});
+            stack.push_back(OpenContainer{dictionary, entries.size(), 0, store.markWaiting()});
         } catch (...) {
             disposeJSON(dictionary);
             throw;
         }
     }
 
-    // Reads the separator after key and makes the entry, which waits at the
-    // end of entries for its value. The key's token moves into the entry.
-    void beginEntry(std::string&& key) {
-        if (!isMark(scanner.nextToken(), ':')) error(kColon);
-        // Unsorted entries are merged in before they outnumber the sorted
-        // ones, so the values of repeated keys do not pile up.
-        OpenContainer& open = stack.back();
-        size_t unsorted = entries.size() - open.first - open.sorted;
-        if (unsorted >= std::max(kFewestUnsorted, open.sorted)) sortOpenEntries(open);
-        JSONStore::Entry* entry = store.entry(std::move(key));
+    // Reads the separator after entry's key and puts the entry at the end
+    // of entries, where it waits for its value; the entry is freed when
+    // that fails.
+    void beginEntry(JSONStore::Entry* entry) {
         try {
+            if (!isMark(scanner.nextToken(), ':')) error(kColon);
+            // Unsorted entries are merged in before they outnumber the sorted
+            // ones, so the values of repeated keys do not pile up.
+            OpenContainer& open = stack.back();
+            size_t unsorted = entries.size() - open.first - open.sorted;
+            if (unsorted >= std::max(kFewestUnsorted, open.sorted)) sortOpenEntries(open);
             entries.push_back(PendingEntry{_mk::headOf(entry->key), entry});
         } catch (...) {
             store.give(entry);
@@ -362,9 +380,13 @@ private:
         JSONElement* dictionary = open.dictionary;
         sortOpenEntries(open);
         PendingEntry* pending = entries.data() + open.first;
+        // The tree is built from the root down, each node settled as it is
+        // placed: nodes lie in the order a walk in key order first reaches them.
+        store.reserveNodes(open.sorted);
         JSONStore::adopt(
-            *dictionary->value.dictionaryValue, [pending](int i) { return pending[i].entry; },
+            *dictionary->value.dictionaryValue, [this, pending](int i) { return store.settle(pending[i].entry); },
             static_cast<int>(open.sorted));
+        store.cutWaiting(open.waiting);
         entries.resize(open.first);
         store.close(dictionary->value.dictionaryValue);
         stack.pop_back();

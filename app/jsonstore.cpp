@@ -68,6 +68,35 @@ void* JSONStore::takeSlow(size_t size, FreePart*& freed) {
     return blocks[current];
 }
 
+// Maps the blocks that count more nodes will be cut from, ahead of time.
+void JSONStore::reserveNodes(size_t count) {
+    constexpr size_t kBlockNodes = kBlockSize / kNodeSize;
+    size_t inCurrent = cursor == nullptr ? 0 : static_cast<size_t>(limit - cursor) / kNodeSize;
+    if (count <= inCurrent) return;
+    size_t more = (count - inCurrent + kBlockNodes - 1) / kBlockNodes;
+    size_t wanted = (cursor == nullptr ? 0 : current + 1) + more;
+    if (wanted <= blocks.size()) return;
+    blocks.reserve(wanted);
+    while (blocks.size() < wanted) blocks.push_back(mapBlock(kBlockSize));
+}
+
+JSONStore::WaitingRoom::~WaitingRoom() {
+    for (char* chunk : chunks) unmapBlock(chunk, kChunkNodes * kNodeSize);
+}
+
+void JSONStore::WaitingRoom::addChunk() {
+    chunks.reserve(chunks.size() + 1);
+    chunks.push_back(mapBlock(kChunkNodes * kNodeSize));
+}
+
+// Chunks past the first few are given back once no entry waits.
+void JSONStore::WaitingRoom::trim() {
+    while (chunks.size() > kChunksKept) {
+        unmapBlock(chunks.back(), kChunkNodes * kNodeSize);
+        chunks.pop_back();
+    }
+}
+
 // Every part is free: cutting starts again at the first block.
 void JSONStore::startOver() {
     freeElements = nullptr;

@@ -85,17 +85,43 @@ public:
         JSONStore& store;
     };
     /// An entry of a dictionary still being read: a node in no map yet.
+    /// Entries wait in room of their own, apart from the blocks, and are
+    /// settled into the blocks once their dictionary is sorted, so its nodes
+    /// lie there in key order, the order its drain visits them in.
     using Entry = containersdetail::QuilletMapDrain::Node<Dictionary>;
-    /// A new entry holding key and a null value.
-    Entry* entry(std::string&& key) {
-        NodeSource source(*this);
-        return containersdetail::QuilletMapDrain::detachedEntry(static_cast<Dictionary*>(nullptr), std::move(key),
-                                                                source);
+    /// A new waiting entry holding the key makeKey() returns, made in place,
+    /// and a null value.
+    template <typename MakeKey>
+    Entry* entry(MakeKey makeKey) {
+        return containersdetail::QuilletMapDrain::detachedEntryMadeBy(static_cast<Dictionary*>(nullptr), makeKey,
+                                                                      waiting);
     }
-    /// Frees an entry that went into no dictionary, not its value.
-    void give(Entry* entry) {
+    /// Frees a waiting entry, not its value; its room is used again by the
+    /// entries made next, until the waiting room is cut back past it.
+    void give(Entry* entry) { containersdetail::QuilletMapDrain::freeDetached(entry, waiting); }
+    /// A point in the waiting room to cut back to.
+    struct WaitingMark {
+        size_t used;
+        void* freed;
+    };
+    /// Marks the waiting room for a dictionary that opens: its entries are
+    /// made after the mark, and the room freed by the dictionary it is in is
+    /// set aside until it is cut back to the mark.
+    WaitingMark markWaiting() { return waiting.mark(); }
+    /// Cuts the waiting room back to mark; the entries made since are freed already.
+    void cutWaiting(WaitingMark mark) { waiting.cutTo(mark); }
+    /// Makes room in the blocks for count nodes, so count settle calls cannot fail.
+    void reserveNodes(size_t count);
+    /// A node in the blocks, cut after the last part made, that takes over
+    /// the waiting entry's key and value; the waiting entry is freed.
+    /// Never fails after reserveNodes.
+    Entry* settle(Entry* entry) {
         NodeSource source(*this);
-        containersdetail::QuilletMapDrain::freeDetached(entry, source);
+        Entry* settled = containersdetail::QuilletMapDrain::detachedEntry(static_cast<Dictionary*>(nullptr),
+                                                                          std::move(entry->key), source);
+        settled->value = entry->value;
+        give(entry);
+        return settled;
     }
     /// Fills the empty dictionary with count entries, entryAt(0) to
     /// entryAt(count - 1), whose keys ascend strictly.
@@ -206,6 +232,47 @@ private:
         FreePart* next;
     };
 
+    /// Room for waiting entries, used from the front and cut back in one
+    /// step, with the room of entries freed since the last mark used again
+    /// first; its chunks stay mapped while they are few.
+    struct WaitingRoom {
+        static constexpr size_t kChunkNodes = 1024;
+        static constexpr size_t kChunksKept = 64;
+        std::vector<char*> chunks;
+        size_t used = 0;
+        FreePart* freed = nullptr;
+
+        WaitingRoom() = default;
+        WaitingRoom(const WaitingRoom&) = delete;
+        WaitingRoom& operator=(const WaitingRoom&) = delete;
+        ~WaitingRoom();
+        void* take() {
+            if (freed != nullptr) {
+                FreePart* part = freed;
+                freed = part->next;
+                return part;
+            }
+            size_t chunk = used / kChunkNodes;
+            if (chunk == chunks.size()) addChunk();
+            void* place = chunks[chunk] + used % kChunkNodes * kNodeSize;
+            used++;
+            return place;
+        }
+        void give(void* place) { freed = new (place) FreePart{freed}; }
+        WaitingMark mark() {
+            WaitingMark made{used, freed};
+            freed = nullptr;
+            return made;
+        }
+        void cutTo(WaitingMark mark) {
+            used = mark.used;
+            freed = static_cast<FreePart*>(mark.freed);
+            if (used == 0 && chunks.size() > kChunksKept) trim();
+        }
+        void addChunk();
+        void trim();
+    };
+
     std::vector<char*> blocks;
     size_t current = 0;  // the block parts are cut from, if any
     char* cursor = nullptr;
@@ -218,6 +285,7 @@ private:
     FreePart* freeArrays = nullptr;
     FreePart* freeDictionaries = nullptr;
     FreePart* freeNodes = nullptr;
+    WaitingRoom waiting;
 
     void* take(size_t size, FreePart*& freed) {
         if (static_cast<size_t>(limit - cursor) < size) return takeSlow(size, freed);

@@ -5,6 +5,7 @@
 #include "tokenscanner.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -16,6 +17,7 @@
 namespace {
 
 const char* const kDataFile = "quillet-data.txt";
+constexpr std::size_t kInputBuffer = std::size_t(1) << 18;
 
 void writeOut(const std::string& text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
 
@@ -26,6 +28,10 @@ void cannotRead(int reason) {
 
 // A missing file reads as empty; one that is there but cannot be read fails.
 void openData(std::ifstream& input) {
+    // Read in large steps: fewer calls into the system, and fewer tokens cut
+    // by the end of the buffer, which the scanner reads the slow way.
+    static char inputBuffer[kInputBuffer];
+    input.rdbuf()->pubsetbuf(inputBuffer, sizeof inputBuffer);
     errno = 0;
     input.open(kDataFile);
     if (!input.is_open()) {

@@ -50,6 +50,20 @@ struct QuilletMapDrain {
     static Node<Map<KeyType, ValueType>>* detachedEntry(const Map<KeyType, ValueType>*, Key&& key, Source& source) {
         return Map<KeyType, ValueType>::makeNode(std::forward<Key>(key), ValueType(), 0, source);
     }
+    /// detachedEntry with the key made straight in the node by makeKey(),
+    /// which returns a KeyType: the key is never moved.
+    template <typename KeyType, typename ValueType, typename MakeKey, typename Source>
+    static Node<Map<KeyType, ValueType>>* detachedEntryMadeBy(const Map<KeyType, ValueType>*, MakeKey& makeKey,
+                                                             Source& source) {
+        using NodeType = Node<Map<KeyType, ValueType>>;
+        void* place = source.take();
+        try {
+            return new (place) NodeType{makeKey(), ValueType(), nullptr, nullptr, 0};
+        } catch (...) {
+            source.give(place);
+            throw;
+        }
+    }
     /// Destroys a detached node and gives its storage to source.give.
     template <typename NodeType, typename Source>
     static void freeDetached(NodeType* node, Source& source) {

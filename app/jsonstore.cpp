@@ -69,7 +69,7 @@ void* JSONStore::takeSlow(size_t size, FreePart*& freed) {
 }
 
 // Maps the blocks that count more nodes will be cut from, ahead of time.
-void JSONStore::reserveNodes(size_t count) {
+void JSONStore::reserveBlocks(size_t count) {
     constexpr size_t kBlockNodes = kBlockSize / kNodeSize;
     size_t inCurrent = cursor == nullptr ? 0 : static_cast<size_t>(limit - cursor) / kNodeSize;
     if (count <= inCurrent) return;

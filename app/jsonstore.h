@@ -111,16 +111,19 @@ public:
     /// Cuts the waiting room back to mark; the entries made since are freed already.
     void cutWaiting(WaitingMark mark) { waiting.cutTo(mark); }
     /// Makes room in the blocks for count nodes, so count settle calls cannot fail.
-    void reserveNodes(size_t count);
+    void reserveNodes(size_t count) {
+        if (count > static_cast<size_t>(limit - cursor) / kNodeSize) reserveBlocks(count);
+    }
     /// A node in the blocks, cut after the last part made, that takes over
-    /// the waiting entry's key and value; the waiting entry is freed.
+    /// the waiting entry's key and value; the waiting entry is destroyed,
+    /// and its room comes back when the waiting room is cut back past it.
     /// Never fails after reserveNodes.
     Entry* settle(Entry* entry) {
         NodeSource source(*this);
         Entry* settled = containersdetail::QuilletMapDrain::detachedEntry(static_cast<Dictionary*>(nullptr),
                                                                           std::move(entry->key), source);
         settled->value = entry->value;
-        give(entry);
+        entry->~Entry();
         return settled;
     }
     /// Fills the empty dictionary with count entries, entryAt(0) to
@@ -301,6 +304,7 @@ private:
         if (--live == 0) startOver();
     }
     void* takeSlow(size_t size, FreePart*& freed);
+    void reserveBlocks(size_t count);
     // Drains dictionary, its nodes going to source, and then ends it with
     // finish, also when fn throws.
     template <typename Function, typename Source, typename Finish>

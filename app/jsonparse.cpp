@@ -76,9 +76,9 @@ int readInteger(const std::string& token) {
 
 /// An array or dictionary still being read.
 struct OpenContainer {
-    JSONElement* dictionary;  // null for an array
-    size_t first;             // where its members begin in members, or its entries in entries
-    size_t sorted;            // how many of its entries are sorted, each key once
+    JSONElement* dictionary;         // null for an array
+    size_t first;                    // where its members begin in members, or its entries in entries
+    size_t sorted;                   // how many of its entries are sorted, each key once
     JSONStore::WaitingMark waiting;  // the store's waiting room when it opened
 };
 

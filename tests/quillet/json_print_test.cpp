@@ -79,8 +79,9 @@ TEST(JSONPrint, BothPrintersWriteTheValueCompactWithKeysInOrder) {
 }
 
 TEST(JSONPrint, OfARepeatedKeyTheLastValueStaysInDictionariesOfEverySize) {
-    // Keys in and out of order, repeated at once, later, and many times over.
-    for (int count : {2, 63, 64, 65, 200, 3000}) {
+    // Keys in and out of order, repeated at once, later, and many times over,
+    // in the dictionary and in dictionaries inside it.
+    for (int count : {2, 63, 64, 65, 200, 3000, 140000}) {
         SCOPED_TRACE(count);
         std::map<std::string, std::string> last;
         std::string text = "{";
@@ -88,10 +89,12 @@ TEST(JSONPrint, OfARepeatedKeyTheLastValueStaysInDictionariesOfEverySize) {
             int k = i % 3 == 0 ? i % 7 : (i * 31) % (count / 2 + 1);
             std::string key =
                 "\"" + std::string(k % 2 ? "key with a long shared head " : "k") + std::to_string(k) + "\"";
-            std::string value = i % 5 == 0 ? "[" + std::to_string(i) + ",{\"x\":\"y\"}]" : std::to_string(i);
+            bool nests = i % 5 == 0;
+            std::string value =
+                nests ? "[" + std::to_string(i) + ",{\"x\":\"y\",\"w\":0,\"x\":\"z\"}]" : std::to_string(i);
             if (i > 0) text += ",";
             text += key + ":" + value;
-            last[key] = value;
+            last[key] = nests ? "[" + std::to_string(i) + ",{\"w\":0,\"x\":\"z\"}]" : value;
         }
         text += "}";
         std::string printed = "{";

@@ -54,7 +54,7 @@ struct QuilletMapDrain {
     /// which returns a KeyType: the key is never moved.
     template <typename KeyType, typename ValueType, typename MakeKey, typename Source>
     static Node<Map<KeyType, ValueType>>* detachedEntryMadeBy(const Map<KeyType, ValueType>*, MakeKey& makeKey,
-                                                             Source& source) {
+                                                              Source& source) {
         using NodeType = Node<Map<KeyType, ValueType>>;
         void* place = source.take();
         try {

@@ -31,6 +31,7 @@ cmake --build --preset "$preset" -j "$jobs"
 # program it ran leaves there is a fault, so the run fails and names it. (Qt makes
 # an empty runtime-USER there when XDG_RUNTIME_DIR is unset; that is not ours.)
 tests_tmp=$(mktemp -d "${TMPDIR:-/tmp}/tarvo-tests-XXXXXX")
+chmod 1777 "$tests_tmp"  # as /tmp is: some tests run programs as an unprivileged user
 status=0
 TMPDIR="$tests_tmp" ctest --preset "$preset" -j "$jobs" "$@" || status=$?
 if [ "$preset" = windows-terminal ]; then

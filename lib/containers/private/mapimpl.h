@@ -291,6 +291,7 @@ void Map<KeyType, ValueType>::copyInternalData(const Map& src) {
     comparator = shared ? src.comparator : src.comparator->clone();
     BlockSource source{nodes};
     try {
+        nodes.reserve(static_cast<std::size_t>(src.count));
         root = copyTree(src.root, source);
     } catch (...) {
         root = nullptr;

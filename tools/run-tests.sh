@@ -27,10 +27,23 @@ esac
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 cmake --preset "$preset" -DTARVO_WERROR="${TARVO_WERROR:-OFF}"
 cmake --build --preset "$preset" -j "$jobs"
+# The tests' temporary files go to a folder of this run. Whatever a test or the
+# program it ran leaves there is a fault, so the run fails and names it. (Qt makes
+# an empty runtime-USER there when XDG_RUNTIME_DIR is unset; that is not ours.)
+tests_tmp=$(mktemp -d "${TMPDIR:-/tmp}/tarvo-tests-XXXXXX")
+chmod 1777 "$tests_tmp"  # as /tmp is: some tests run programs as an unprivileged user
 status=0
-ctest --preset "$preset" -j "$jobs" "$@" || status=$?
+TMPDIR="$tests_tmp" ctest --preset "$preset" -j "$jobs" "$@" || status=$?
 if [ "$preset" = windows-terminal ]; then
   # The tests' Wine server stays a little after the last run; it goes now.
   WINEPREFIX="$PWD/build-windows/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
 fi
+find "$tests_tmp" -mindepth 1 -maxdepth 1 -name 'runtime-*' -type d -empty -delete
+left=$(find "$tests_tmp" -mindepth 1 -maxdepth 1 -printf '%f\n' | head -20)
+if [ -n "$left" ]; then
+  echo "The tests left these in their temporary folder $tests_tmp:" >&2
+  echo "$left" >&2
+  status=1
+fi
+rm -rf "$tests_tmp"
 exit "$status"

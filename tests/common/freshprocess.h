@@ -12,8 +12,10 @@
 
 /// Runs checks (which use EXPECT_*) in a fresh copy of this test program, started
 /// afresh up to this point of the current test, and fails the test with their failures.
-template <typename Checks>
-void expectInFreshProcess(Checks checks) {
+/// The copy ends without the fixture's TearDown, so it runs cleanUp (which removes
+/// what its own SetUp made, such as a temporary folder) before it ends.
+template <typename Checks, typename CleanUp>
+void expectInFreshProcess(Checks checks, CleanUp cleanUp) {
     const std::string style = GTEST_FLAG_GET(death_test_style);
     // The threadsafe style runs the copy from main rather than forking this process.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -24,6 +26,7 @@ void expectInFreshProcess(Checks checks) {
                 ::testing::ScopedFakeTestPartResultReporter reporter(&failures);
                 checks();
             }
+            cleanUp();
             for (int i = 0; i < failures.size(); i++) {
                 const ::testing::TestPartResult& failure = failures.GetTestPartResult(i);
                 std::fprintf(stderr, "%s:%d: %s\n", failure.file_name(), failure.line_number(), failure.message());

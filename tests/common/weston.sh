@@ -27,12 +27,29 @@ INI
     if [ -S "$XDG_RUNTIME_DIR/$WAYLAND_SOCKET_NAME" ] && import -window root "$work/weston.png" 2>/dev/null &&
       [ "$(convert "$work/weston.png" -format "%[hex:p{1000,700}]" info: | cut -c1-6)" = "$weston_background" ]; then
       export WAYLAND_SOCKET_NAME
-      return 0
+      pointer_into_weston && return 0
+      break
     fi
     kill -0 "$weston_pid" 2>/dev/null || break
     sleep 0.1
   done
   echo "could not start weston: $(tail -5 "$work/weston.log")" >&2
+  return 1
+}
+
+# Weston takes the pointer only once it has entered its window: a window
+# mapped under the pointer may never hear of it. So the pointer goes out of
+# the window and back in, until Weston draws its cursor there (1000,700).
+pointer_into_weston() {
+  for _ in $(seq 1 20); do
+    xdotool mousemove 1200 900 mousemove 1000 700
+    for _ in $(seq 1 10); do
+      import -window root "$work/weston.png" 2>/dev/null &&
+        [ "$(convert "$work/weston.png" -crop 16x24+1000+700 +repage -format %k info:)" -gt 1 ] && return 0
+      sleep 0.05
+    done
+  done
+  echo "weston never drew the pointer" >&2
   return 1
 }
 

@@ -60,7 +60,6 @@ finish_with_return() {
 
 start_xvfb
 start_weston
-xdotool mousemove 1000 700
 
 row=start
 start_app "$program"

@@ -117,7 +117,8 @@ TEST_F(QuilletResources, TenMillionDeepArraysNeedLittleMemory) {
         EXPECT_EQ(result.status, 0);
         EXPECT_TRUE(result.out == arrays + "\n" + kClosing) << "output differs from the input";
         EXPECT_LT(result.peakKiB, 1536L * 1024) << "peak resident memory in KiB";
-    });
+    },
+        [this] { removeTree(dir); });
 }
 
 // A value that replaces one entry over and over holds only the last one:
@@ -133,7 +134,8 @@ TEST_F(QuilletResources, ReplacedEntriesReuseTheirRoom) {
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out, "{\"k\":2}\n" + kClosing);
         EXPECT_LT(result.peakKiB, 48L * 1024) << "peak resident memory in KiB";
-    });
+    },
+        [this] { removeTree(dir); });
 }
 
 // Under an address-space limit the reader fails with a message, frees what it

@@ -64,7 +64,8 @@ void checkSetUpRunsOnFirstUseAndIsRetriedUntilItWorks(SoundLogicTest& test) {
 }
 
 TEST_F(SoundLogicTest, SetUpRunsOnFirstUseAndIsRetriedUntilItWorks) {
-    expectInFreshProcess([this] { checkSetUpRunsOnFirstUseAndIsRetriedUntilItWorks(*this); });
+    expectInFreshProcess([this] { checkSetUpRunsOnFirstUseAndIsRetriedUntilItWorks(*this); },
+                         [this] { folder.remove(); });
 }
 
 TEST_F(SoundLogicTest, EachFailingStepReportsItsMessageAndClosesWhatItOpened) {

@@ -42,7 +42,8 @@ void checkSetUpFailsWithoutDriverThenHappensOnceWhenItWorks(SdlSoundTest& test) 
 }
 
 TEST_F(SdlSoundTest, SetUpFailsWithoutDriverThenHappensOnceWhenItWorks) {
-    expectInFreshProcess([this] { checkSetUpFailsWithoutDriverThenHappensOnceWhenItWorks(*this); });
+    expectInFreshProcess([this] { checkSetUpFailsWithoutDriverThenHappensOnceWhenItWorks(*this); },
+                         [this] { folder.remove(); });
 }
 
 struct PlayCase {
@@ -120,6 +121,7 @@ TEST_F(SdlSoundTest, NoDeviceGivesOneMessageAndNoAlsaNoise) {
         setenv("SDL_AUDIODRIVER", "alsa", 1);
         const std::string message = errorFrom("tone.wav");
         if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+        folder.remove();  // the copy that runs this made its own
         std::exit(0);
     };
     // Where a card exists the sound simply plays.
@@ -133,6 +135,7 @@ TEST_F(SdlSoundTest, TerminationSignalStillEndsTheProgramAfterASound) {
     writeTone(folder.sound("tone.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 0.05);
     auto playThenTerminate = [this] {
         playNamedSound("tone.wav");
+        folder.remove();  // the copy that runs this made its own
         std::raise(SIGTERM);
         std::exit(0);
     };

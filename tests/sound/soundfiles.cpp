@@ -19,10 +19,14 @@ SoundsFolder::SoundsFolder() : previous(fs::current_path()) {
     fs::current_path(dir);
 }
 
-SoundsFolder::~SoundsFolder() {
-    fs::current_path(previous);
+SoundsFolder::~SoundsFolder() { remove(); }
+
+void SoundsFolder::remove() {
+    if (dir.empty()) return;
     std::error_code ignored;
+    fs::current_path(previous, ignored);
     fs::remove_all(dir, ignored);
+    dir.clear();
 }
 
 fs::path SoundsFolder::sound(const std::string& name) const {

@@ -10,6 +10,8 @@ class SoundsFolder {
 public:
     SoundsFolder();
     ~SoundsFolder();
+    /// Leaves and removes the directory now (the destructor then does nothing).
+    void remove();
     SoundsFolder(const SoundsFolder&) = delete;
     SoundsFolder& operator=(const SoundsFolder&) = delete;
 

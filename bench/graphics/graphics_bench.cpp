@@ -117,7 +117,11 @@ int main(int argc, char** argv) {
     const QString text = QStringLiteral("Score: 12345 lives 3");
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(14);
-    const QImage decoded(spritePath);
+    // Decoded once into the format a painter draws fastest onto RGB32:
+    // RGB32 when opaque, premultiplied ARGB32 otherwise.
+    const QImage read(spritePath);
+    const QImage decoded =
+        read.convertToFormat(read.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     gw->setFont("SansSerif-14");
     const std::string spriteName = spritePath.toStdString();
 
@@ -149,7 +153,8 @@ int main(int argc, char** argv) {
         "GWindow: the library's public calls, pen RED, font SansSerif-14, image by file name\n"
         "QPainter: one painter open on a 500x300 RGB32 QImage for all calls, antialiasing off; outlines\n"
         "  with a red pen of width 1, fills with a red brush and no pen; the same font; the image\n"
-        "  decoded once into a QImage\n");
+        "  decoded once into a QImage of format %s\n",
+        decoded.format() == QImage::Format_RGB32 ? "RGB32" : "ARGB32_Premultiplied");
     const std::vector<std::string> only(argv + 1, argv + argc);
     const int rounds = only.empty() ? kRounds : kProfilingRounds;
     std::printf("device pixel ratio %g, median of %d rounds of %d calls, (pin it to one core with taskset)\n",

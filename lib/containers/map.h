@@ -5,7 +5,7 @@
 /// Map, an ordered map from keys to values, and the foreach statement.
 
 #include "private/mapkeys.h"
-#include "private/nodepool.h"
+#include "private/nodeblocks.h"
 #include "stack.h"
 #include <cstddef>
 #include <cstdint>

@@ -17,7 +17,7 @@
 
 namespace gplatform {
 
-std::recursive_mutex osLock;
+DrawingMutex osLock;
 int penColor = 0;
 
 }  // namespace gplatform
@@ -102,12 +102,6 @@ std::vector<gbackend::PixelPoint> closedPath(const Vector<GPoint>& polygon, doub
 
 namespace gplatform {
 
-DrawingScope::DrawingScope(int id) : lock(osLock), wasOnScreen(gbackend::drawingOnScreen()) {
-    if (id >= 0 && wasOnScreen) gbackend::setDrawingOnScreen(false);
-}
-
-DrawingScope::~DrawingScope() { gbackend::setDrawingOnScreen(wasOnScreen); }
-
 bool initialized() { return initializedFlag; }
 
 void stateTest(int id) {
@@ -117,26 +111,13 @@ void stateTest(int id) {
     waitIfTerminating();
 }
 
-long long px(double v) {
+long long pxOutsideInts(double v) {
     constexpr double kLimit = 2147483647.0;
-    if (v > -kLimit && v < kLimit) {
-        // floor(v + 0.5) without a library call: truncation, one down for negative fractions.
-        const double shifted = v + 0.5;
-        const auto truncated = static_cast<long long>(shifted);
-        return truncated - (static_cast<double>(truncated) > shifted);
-    }
     if (std::isnan(v)) return 0;
     const double rounded = std::floor(v + 0.5);
     if (rounded > kLimit) return static_cast<long long>(kLimit);
     if (rounded < -kLimit - 1) return static_cast<long long>(-kLimit - 1);
     return static_cast<long long>(rounded);
-}
-
-bool anyNaN(std::initializer_list<double> values) {
-    for (double v : values) {
-        if (std::isnan(v)) return true;
-    }
-    return false;
 }
 
 gbackend::PixelRect pixelRect(double x, double y, double width, double height) {

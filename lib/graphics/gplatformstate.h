@@ -1,17 +1,19 @@
 #ifndef TARVO_GRAPHICS_GPLATFORMSTATE_H
 #define TARVO_GRAPHICS_GPLATFORMSTATE_H
 
+#include <cmath>
 #include <initializer_list>
 #include <mutex>
 #include <string>
 
 #include "gbackend.h"
+#include "gdrawingmutex.h"
 
 /// The drawing layer's process-wide state, shared by its source files.
 namespace gplatform {
 
 /// Guards the buffer, the graphics state, the painter and the image table; re-entrant.
-extern std::recursive_mutex osLock;
+extern DrawingMutex osLock;
 
 /// Pen colour as packed RGB; only the low 24 bits are drawn.
 extern int penColor;
@@ -27,10 +29,24 @@ extern int pointSize;
 void stateTest(int id);
 /// Whether the first createGWindow has run.
 bool initialized();
+/// px for values outside the range of int and NaN.
+long long pxOutsideInts(double v);
 /// Nearest integer, halves upwards; NaN gives 0, huge values are clamped.
-long long px(double v);
+inline long long px(double v) {
+    constexpr double kLimit = 2147483647.0;
+    if (!(v > -kLimit && v < kLimit)) return pxOutsideInts(v);
+    // floor(v + 0.5) without a library call: truncation, one down for negative fractions.
+    const double shifted = v + 0.5;
+    const auto truncated = static_cast<long long>(shifted);
+    return truncated - (static_cast<double>(truncated) > shifted);
+}
 /// Whether any value is NaN: a shape or text at such a place is not drawn.
-bool anyNaN(std::initializer_list<double> values);
+inline bool anyNaN(std::initializer_list<double> values) {
+    for (double v : values) {
+        if (std::isnan(v)) return true;
+    }
+    return false;
+}
 /// The pixels covered by a shape given as (x, y, width, height).
 gbackend::PixelRect pixelRect(double x, double y, double width, double height);
 /// The text settings drawing uses now; fails when the family is unknown.
@@ -39,20 +55,24 @@ gbackend::TextSettings preparedText();
 void resetTextState();
 
 /// Holds osLock for the length of a state change or a measurement.
-using DrawingLock = std::lock_guard<std::recursive_mutex>;
+using DrawingLock = std::lock_guard<DrawingMutex>;
 
 /// One drawing operation: holds osLock and, for id >= 0, sends the drawing
 /// to the buffer even inside a screen update; id < 0 keeps the thread's target.
 class DrawingScope {
 public:
-    explicit DrawingScope(int id);
-    ~DrawingScope();
+    explicit DrawingScope(int id) : lock(osLock), leftScreen(id >= 0 && gbackend::drawingOnScreen()) {
+        if (leftScreen) gbackend::setDrawingOnScreen(false);
+    }
+    ~DrawingScope() {
+        if (leftScreen) gbackend::setDrawingOnScreen(true);
+    }
     DrawingScope(const DrawingScope&) = delete;
     DrawingScope& operator=(const DrawingScope&) = delete;
 
 private:
     DrawingLock lock;
-    bool wasOnScreen;
+    bool leftScreen;
 };
 
 /// Appends the image's size to the image table, read from the file's header

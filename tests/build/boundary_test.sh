@@ -12,7 +12,7 @@ include_line="^[[:space:]]*#[[:space:]]*(include|include_next|import)[[:space:]]
 # Prints each file:line under $1 that includes a toolkit header outside the allowed folders.
 violations() {
   local root=$1
-  (cd "$root" && find . \( -name .git -o -exec test -e '{}/CMakeCache.txt' \; \) -prune -o \
+  (cd "$root" && find . -ignore_readdir_race \( -name .git -o -exec test -e '{}/CMakeCache.txt' \; \) -prune -o \
       -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.h' -o -name '*.hpp' -o -name '*.inl' -o -name '*.mm' \) -print |
     sed 's|^\./||' | grep -vE '^(tests|bench)/|^lib/(.+/)?(qt|sdl)/' | sort |
     while read -r file; do

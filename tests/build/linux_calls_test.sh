@@ -17,7 +17,7 @@ violations() {
     [ ! -d "$1/$dir" ] || dirs+=("$dir")
   done
   [ "${#dirs[@]}" -gt 0 ] || return 0
-  (cd "$1" && find "${dirs[@]}" \( -name .git -o -exec test -e '{}/CMakeCache.txt' \; \) -prune -o -type f \
+  (cd "$1" && find "${dirs[@]}" -ignore_readdir_race \( -name .git -o -exec test -e '{}/CMakeCache.txt' \; \) -prune -o -type f \
       \( -name '*.cpp' -o -name '*.cc' -o -name '*.c' -o -name '*.h' -o -name '*.hpp' -o -name '*.inl' -o -name '*.mm' \) \
       -print | { grep -vE "$allowed" || true; } | sort |
     while read -r file; do

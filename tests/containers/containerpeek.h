@@ -8,6 +8,7 @@
 #include "set.h"
 #include "stack.h"
 #include "vector.h"
+#include <cstddef>
 #include <sstream>
 #include <string>
 
@@ -45,6 +46,12 @@ struct ContainerPeek {
     template <typename K, typename V>
     static int checkedHeight(const Map<K, V>& m) {
         return checkedHeight(m.root);
+    }
+
+    /// How many nodes the map's storage has room for.
+    template <typename K, typename V>
+    static std::size_t rooms(const Map<K, V>& m) {
+        return m.nodes.rooms();
     }
 
     /// The root pointer, for building trees that insertion cannot produce.

@@ -86,7 +86,7 @@ TEST(Map, ScrambledKeysKeepEveryBalanceFactorExact) {
 TEST(Map, LeftRepairWithBalancedChildRotatesOnce) {
     Map<int, int> m = mapOf({4, 2, 5, 1, 3});
     auto& root = ContainerPeek::root(m);
-    delete root->right;
+    // The node cut off stays in the map's storage and is freed with it.
     root->right = nullptr;
     root->bf = -2;
     ContainerPeek::fixLeftImbalance(m);
@@ -96,7 +96,7 @@ TEST(Map, LeftRepairWithBalancedChildRotatesOnce) {
 TEST(Map, RightRepairWithBalancedChildRotatesOnce) {
     Map<int, int> m = mapOf({2, 1, 4, 3, 5});
     auto& root = ContainerPeek::root(m);
-    delete root->left;
+    // The node cut off stays in the map's storage and is freed with it.
     root->left = nullptr;
     root->bf = 2;
     ContainerPeek::fixRightImbalance(m);

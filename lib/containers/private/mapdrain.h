@@ -13,9 +13,6 @@
 namespace containersdetail {
 
 struct QuilletMapDrain {
-    /// Most freed nodes the drains leave in the thread's pool.
-    static constexpr std::size_t kPooled = 4096;
-
     /// Bytes and alignment of the storage of one node of a map of type M.
     template <typename M>
     static constexpr std::size_t kNodeSize = sizeof(typename M::BSTNode);
@@ -81,30 +78,21 @@ struct QuilletMapDrain {
     }
 
     /// Calls fn(key, value) for every entry of map in ascending key order,
-    /// freeing each entry once fn has returned. The map is empty afterwards,
-    /// also when fn throws.
+    /// destroying each entry once fn has returned. The map is empty
+    /// afterwards, also when fn throws.
     template <typename KeyType, typename ValueType, typename Function>
     static void mapAllAndClear(Map<KeyType, ValueType>& map, Function fn) {
-        using Pool = typename Map<KeyType, ValueType>::Pool;
-        // A few nodes go back to the thread's pool, where the next small
-        // value finds them still in cache; the rest go to the heap, so a large
-        // value freed whole leaves it room in one piece, and the next large
-        // value's nodes are cut from it in the order they are made, close
-        // together, where the pool would hand them out scattered.
-        struct PoolFreer {
-            typename Pool::Chain freed;
-            std::size_t room = Pool::kept() < kPooled ? kPooled - Pool::kept() : 0;
-            void free(void* place) {
-                if (room > 0) {
-                    freed.add(place);
-                    room--;
-                } else {
-                    Pool::release(place);
-                }
-            }
-            ~PoolFreer() { Pool::give(freed); }
+        // The nodes' storage stays in the map's blocks, freed with them after the walk.
+        struct KeepInBlocks {
+            void free(void*) {}
         } freer;
-        drain(map, fn, freer);
+        try {
+            drain(map, fn, freer);
+        } catch (...) {
+            map.nodes.release(true);
+            throw;
+        }
+        map.nodes.release(true);
     }
 
     /// mapAllAndClear for a map whose nodes come from entryWith: each

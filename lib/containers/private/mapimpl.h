@@ -4,7 +4,7 @@ template <typename KeyType, typename ValueType>
 Map<KeyType, ValueType>::Map() : root(nullptr), count(0), comparator(defaultComparator()) {}
 
 template <typename KeyType, typename ValueType>
-Map<KeyType, ValueType>::Map(const Map& src) {
+Map<KeyType, ValueType>::Map(const Map& src) : root(nullptr), count(0), comparator(defaultComparator()) {
     copyInternalData(src);
 }
 
@@ -13,6 +13,7 @@ Map<KeyType, ValueType>& Map<KeyType, ValueType>::operator=(const Map& src) {
     if (this != &src) {
         clear();
         releaseComparator();
+        comparator = defaultComparator();
         copyInternalData(src);
     }
     return *this;
@@ -21,7 +22,7 @@ Map<KeyType, ValueType>& Map<KeyType, ValueType>::operator=(const Map& src) {
 template <typename KeyType, typename ValueType>
 Map<KeyType, ValueType>::~Map() {
     releaseComparator();
-    deleteTree(root);
+    nodes.template destroyAll<BSTNode>();
 }
 
 template <typename KeyType, typename ValueType>
@@ -62,7 +63,7 @@ ValueType& Map<KeyType, ValueType>::operator[](KeyType&& key) {
 
 template <typename KeyType, typename ValueType>
 void Map<KeyType, ValueType>::clear() {
-    deleteTree(root);
+    freeNodes(true);
     root = nullptr;
     count = 0;
 }
@@ -122,7 +123,7 @@ typename Map<KeyType, ValueType>::BSTNode** Map<KeyType, ValueType>::childLink(B
 template <typename KeyType, typename ValueType>
 template <typename Key>
 ValueType& Map<KeyType, ValueType>::addNode(Key&& key) {
-    PoolSource source;
+    BlockSource source{nodes};
     if (comparator == defaultComparator()) return addNodeWith(DefaultOrder(key), std::forward<Key>(key), source);
     return addNodeWith(ComparatorOrder{comparator, key}, std::forward<Key>(key), source);
 }
@@ -253,32 +254,12 @@ void Map<KeyType, ValueType>::mapTree(const BSTNode* node, Function& fn) {
     }
 }
 
-// Post-order without recursion: each link is cut as the walk goes down it, so
-// a node on the stack whose links are both cut has nothing left below it. The
-// freed storage goes back to the pool in one piece.
+// Every node of the map is in its blocks, so they are destroyed in the order
+// they were made, without a walk over the tree.
 template <typename KeyType, typename ValueType>
-void Map<KeyType, ValueType>::deleteTree(BSTNode* node) {
-    if (node == nullptr) return;
-    BSTNode* pending[kMaxHeight];
-    int depth = 0;
-    typename Pool::Chain freed;
-    while (true) {
-        BSTNode* child = node->left;
-        if (child != nullptr) {
-            node->left = nullptr;
-        } else if ((child = node->right) != nullptr) {
-            node->right = nullptr;
-        } else {
-            node->~BSTNode();
-            freed.add(node);
-            if (depth == 0) break;
-            node = pending[--depth];
-            continue;
-        }
-        pending[depth++] = node;
-        node = child;
-    }
-    Pool::give(freed);
+void Map<KeyType, ValueType>::freeNodes(bool keepSmall) {
+    nodes.template destroyAll<BSTNode>();
+    nodes.release(keepSmall);
 }
 
 template <typename KeyType, typename ValueType>
@@ -295,20 +276,31 @@ typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::makeNode(Key
 }
 
 template <typename KeyType, typename ValueType>
-typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::copyTree(BSTNode* node) {
+typename Map<KeyType, ValueType>::BSTNode* Map<KeyType, ValueType>::copyTree(BSTNode* node, BlockSource& source) {
     if (node == nullptr) return nullptr;
-    BSTNode* copy = makeNode(node->key, node->value, node->bf);
-    copy->left = copyTree(node->left);
-    copy->right = copyTree(node->right);
+    BSTNode* copy = makeNode(node->key, node->value, node->bf, source);
+    copy->left = copyTree(node->left, source);
+    copy->right = copyTree(node->right, source);
     return copy;
 }
 
+// Fills an empty map with the default order; when a copy fails, it stays so.
 template <typename KeyType, typename ValueType>
 void Map<KeyType, ValueType>::copyInternalData(const Map& src) {
-    root = copyTree(src.root);
-    count = src.count;
     bool shared = src.comparator == nullptr || src.comparator == defaultComparator();
     comparator = shared ? src.comparator : src.comparator->clone();
+    BlockSource source{nodes};
+    try {
+        nodes.reserve(static_cast<std::size_t>(src.count));
+        root = copyTree(src.root, source);
+    } catch (...) {
+        root = nullptr;
+        freeNodes(false);
+        releaseComparator();
+        comparator = defaultComparator();
+        throw;
+    }
+    count = src.count;
 }
 
 template <typename KeyType, typename ValueType>

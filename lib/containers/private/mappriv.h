@@ -64,16 +64,18 @@ struct ComparatorOrder {
     int operator()(const KeyType& other) const { return comparator->compare(key, other); }
 };
 
-using Pool = _np::NodePool<sizeof(BSTNode), alignof(BSTNode)>;
-// Where the map's own members take node storage from and give it back to.
-struct PoolSource {
-    static void* take() { return Pool::take(); }
-    static void give(void* place) { Pool::give(place); }
+using NodeBlocks = _nb::NodeBlocks<sizeof(BSTNode), alignof(BSTNode)>;
+// The map's own node storage, as the source addNodeWith and makeNode take from.
+struct BlockSource {
+    NodeBlocks& blocks;
+    void* take() { return blocks.take(); }
+    void give(void* place) { blocks.giveBack(place); }
 };
 
 BSTNode* root;
 int count;
 Comparator* comparator;
+NodeBlocks nodes;
 
 int compareKeys(const KeyType& k1, const KeyType& k2) const;
 BSTNode* findNode(BSTNode* node, const KeyType& key) const;
@@ -91,12 +93,12 @@ void fixLeftImbalance(BSTNode*& t);
 void fixRightImbalance(BSTNode*& t);
 void rotateLeft(BSTNode*& t);
 void rotateRight(BSTNode*& t);
-void deleteTree(BSTNode* node);
-template <typename Key, typename Value, typename Source = PoolSource>
-static BSTNode* makeNode(Key&& key, Value&& value, int bf, Source&& source = Source());
+void freeNodes(bool keepSmall);
+template <typename Key, typename Value, typename Source>
+static BSTNode* makeNode(Key&& key, Value&& value, int bf, Source&& source);
 template <typename Function>
 static void mapTree(const BSTNode* node, Function& fn);
-BSTNode* copyTree(BSTNode* node);
+BSTNode* copyTree(BSTNode* node, BlockSource& source);
 void copyInternalData(const Map& src);
 static Comparator* defaultComparator();
 void releaseComparator();

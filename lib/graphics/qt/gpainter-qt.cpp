@@ -27,7 +27,7 @@ KeptPainter* const kept = new KeptPainter;
 /// Ends the painter before the images are destroyed at exit (a painted
 /// image warns when destroyed), unless another thread is drawing.
 void endPaintingAtExit() {
-    std::unique_lock<std::recursive_mutex> lock(gplatform::osLock, std::try_to_lock);
+    std::unique_lock<gplatform::DrawingMutex> lock(gplatform::osLock, std::try_to_lock);
     if (lock.owns_lock()) gbackend::endPainting();
 }
 

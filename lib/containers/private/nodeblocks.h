@@ -99,7 +99,14 @@ private:
         while (kFirstRooms << sizes < kMaxRooms && bytesOf(kFirstRooms << sizes) <= kKeptBytes) sizes++;
         return sizes;
     }
+#if defined(__MINGW32__)
+    // MinGW's emulated thread-local storage may be freed before a thread's
+    // last destructors run, and a map destroyed then could not reach its
+    // thread's spares: there, freed blocks go straight back to the heap.
+    static constexpr int kSpareSizes = 0;
+#else
     static constexpr int kSpareSizes = spareSizes();
+#endif
 
     // Plain data, so reaching it costs no guard; ready is set once the thread
     // has a Reaper and cleared when that Reaper has run.

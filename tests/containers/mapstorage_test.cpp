@@ -236,6 +236,10 @@ TEST(MapMemory, OverAlignedValuesKeepTheirAlignment) {
 }
 
 TEST(MapMemory, MapsThatOutliveTheirThreadsSpareStorageAreFreed) {
+#if defined(__MINGW32__)
+    GTEST_SKIP() << "MinGW frees a thread's emulated thread-local storage before the destructors of its "
+                    "thread_local objects run, so no thread_local object with members outlives its thread there";
+#endif
     // The thread-local map is destroyed after the thread's spare blocks are
     // freed, and its blocks go straight back to the heap.
     std::thread([] {

@@ -101,8 +101,8 @@ private:
     }
 #if defined(__MINGW32__)
     // MinGW's emulated thread-local storage may be freed before a thread's
-    // last destructors run, and a map destroyed then could not reach its
-    // thread's spares: there, freed blocks go straight back to the heap.
+    // thread_local destructors run, and the Reaper would then free spares
+    // through freed memory: there, freed blocks go straight back to the heap.
     static constexpr int kSpareSizes = 0;
 #else
     static constexpr int kSpareSizes = spareSizes();

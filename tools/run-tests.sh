@@ -48,6 +48,9 @@ left=$(find "$tests_tmp" -mindepth 1 -maxdepth 1 -printf '%f\n' | head -20)
 if [ -n "$left" ]; then
   echo "The tests left these in their temporary folder $tests_tmp:" >&2
   echo "$left" >&2
+  if grep -q '^wine-' <<<"$left"; then
+    echo "(a wine-* folder is left by Wine's crash debugger: a program crashed unhandled, even if its test passed when run again)" >&2
+  fi
   status=1
 fi
 rm -rf "$tests_tmp"

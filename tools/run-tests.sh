@@ -39,11 +39,6 @@ if [ "$preset" = windows-terminal ]; then
   WINEPREFIX="$PWD/build-windows/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
 fi
 find "$tests_tmp" -mindepth 1 -maxdepth 1 -name 'runtime-*' -type d -empty -delete
-if [ "$preset" = windows-terminal ]; then
-  # Wine's crash debugger leaves a wine-* folder for a program that crashed
-  # unhandled; that failed its test already (or passed when run again).
-  find "$tests_tmp" -mindepth 1 -maxdepth 1 -name 'wine-*' -exec rm -rf {} +
-fi
 left=$(find "$tests_tmp" -mindepth 1 -maxdepth 1 -printf '%f\n' | head -20)
 if [ -n "$left" ]; then
   echo "The tests left these in their temporary folder $tests_tmp:" >&2

@@ -41,16 +41,17 @@ INI
 # mapped under the pointer may never hear of it. So the pointer goes out of
 # the window and back in, until Weston draws its cursor there (1000,700).
 pointer_into_weston() {
-  for _ in $(seq 1 20); do
-    xdotool mousemove 1200 900 mousemove 1000 700
-    for _ in $(seq 1 10); do
-      import -window root "$work/weston.png" 2>/dev/null &&
-        [ "$(convert "$work/weston.png" -crop 16x24+1000+700 +repage -format %k info:)" -gt 1 ] && return 0
-      sleep 0.05
-    done
-  done
+  wait_until 20 pointer_reentered_weston && return 0
   echo "weston never drew the pointer" >&2
   return 1
+}
+pointer_reentered_weston() {
+  xdotool mousemove 1200 900 mousemove 1000 700
+  wait_until 1 weston_drew_pointer
+}
+weston_drew_pointer() {
+  import -window root "$work/weston.png" 2>/dev/null &&
+    [ "$(convert "$work/weston.png" -crop 16x24+1000+700 +repage -format %k info:)" -gt 1 ]
 }
 
 stop_weston() {

@@ -77,13 +77,13 @@ wait_for_change() {
   return 1
 }
 
-# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; returns 1 after SECONDS.
+# wait_until SECONDS COMMAND...: polls COMMAND (every 0.1 s) until it succeeds;
+# returns 1 once SECONDS of real time have passed, however slow each try is.
 wait_until() {
-  local tries=$(($1 * 10))
+  local deadline=$((${EPOCHREALTIME/./} + $1 * 1000000))
   shift
   until "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
+    [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
     sleep 0.1
   done
 }
